@@ -1,0 +1,101 @@
+#include "host.h"
+
+#include "platform/android/device.h"
+#include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_file.h"
+#include "platform/engine/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+void printLog(const std::string& message, const std::string& stackTrace, engine::LogType type)
+{
+    std::FILE* out = (type == engine::LogType::Log) ? stdout : stderr;
+    std::fprintf(out, "[%s] %s\n", engine::LogTypeName(type), message.c_str());
+    if (!stackTrace.empty()) std::fprintf(out, "%s\n", stackTrace.c_str());
+    std::fflush(out);
+}
+
+int fail(const std::string& message)
+{
+    std::cerr << "fishhost: " << message << "\n";
+    return 2;
+}
+
+} // namespace
+
+int RunHost(const Options& options)
+{
+    std::error_code ec;
+    const fs::path content = fs::absolute(options.content, ec);
+    if (!fs::is_directory(content, ec)) return fail("content folder '" + options.content + "' does not exist");
+
+    fs::path data;
+    bool temporaryData = false;
+    if (options.data.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "fishhost-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return fail("cannot create a temporary data folder");
+        data = pattern;
+        temporaryData = true;
+    } else {
+        data = fs::absolute(options.data, ec);
+        fs::create_directories(data, ec);
+        if (!fs::is_directory(data, ec)) return fail("data folder '" + options.data + "' cannot be created");
+    }
+
+    engine::Engine::Reset();
+    engine::Debug::AddMessageHandler(printLog);
+
+    engine::ApplicationPaths paths;
+    paths.streamingAssetsPath = (content / "streaming").string();
+    paths.resourcesPath = (content / "resources").string();
+    paths.persistentDataPath = (data / "files").string();
+    paths.dataPath = (data / "app").string();
+    paths.temporaryCachePath = (data / "cache").string();
+    paths.externalStoragePath = (data / "sdcard").string();
+    for (const auto& p : {paths.persistentDataPath, paths.dataPath, paths.temporaryCachePath, paths.externalStoragePath})
+        fs::create_directories(p, ec);
+    engine::Application::SetPaths(paths);
+
+    std::string error;
+    const fs::path settingsFile = content / "settings.json";
+    if (fs::exists(settingsFile, ec) && !engine::Settings::Load(settingsFile.string(), error)) return fail(error);
+    engine::Screen::SetResolution(engine::Settings::GetInt("screen.width", 1920), engine::Settings::GetInt("screen.height", 1080));
+
+    android::Device& device = android::Device::Instance();
+    device.ResetDefaults();
+    const fs::path deviceFile = content / "device.json";
+    if (fs::exists(deviceFile, ec) && !device.LoadSettings(deviceFile.string(), &error)) return fail(error);
+
+    RegisterComponents();
+    engine::SceneFile::RegisterFolder((content / "scenes").string());
+    if (!engine::SceneManager::HasScene(options.scene))
+        return fail("scene '" + options.scene + "' is not in " + (content / "scenes").string());
+
+    engine::Engine::SetFrameTime(options.frameTime);
+    engine::Engine::SetRealTimeMode(options.realTime);
+    engine::SceneManager::LoadSceneNow(options.scene);
+
+    if (options.frames) engine::Engine::Run(*options.frames);
+    else if (options.seconds) engine::Engine::RunFor(*options.seconds);
+    else
+        while (!engine::Application::quitRequested()) engine::Engine::Step();
+
+    const int code = engine::Application::exitCode();
+    engine::Engine::Shutdown();
+    engine::Engine::Reset();
+    if (temporaryData) fs::remove_all(data, ec);
+    return code;
+}
+
+} // namespace host

@@ -1,0 +1,94 @@
+#include "host_options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace host {
+namespace {
+
+bool parseNumber(const std::string& text, double& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+} // namespace
+
+std::string Usage()
+{
+    return "usage: fishhost [options]\n"
+           "\n"
+           "Runs a content folder headless: the start-up scene and the frame loop, printing the engine log.\n"
+           "\n"
+           "options:\n"
+           "  --content DIR      content folder (packaged root, built-in resources, device and host settings)\n"
+           "                     [default: demo]\n"
+           "  --data DIR         device storage root (persistent data, preferences, external storage);\n"
+           "                     a fresh temporary folder when not given\n"
+           "  --frame-time S     seconds per frame [default: 0.016667]\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of unscaled time\n"
+           "  --real-time        advance frames by the real clock, paced to the frame time\n"
+           "  --scene NAME       the scene to start with [default: StartUpScene]\n"
+           "  --help             this text\n"
+           "\n"
+           "Without --frames or --seconds the host runs until the application quits.\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)
+{
+    size_t i = 0;
+    auto value = [&](const std::string& name, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        double number = 0;
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--content") {
+            if (!value(a, options.content)) return false;
+        } else if (a == "--data") {
+            if (!value(a, options.data)) return false;
+        } else if (a == "--scene") {
+            if (!value(a, options.scene)) return false;
+        } else if (a == "--real-time") {
+            options.realTime = true;
+        } else if (a == "--frame-time") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, number) || number <= 0 || number > 10) {
+                error = "--frame-time takes seconds above 0 and at most 10, not '" + v + "'";
+                return false;
+            }
+            options.frameTime = static_cast<float>(number);
+        } else if (a == "--frames") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, number) || number < 0 || number != std::floor(number) || number > 2e9) {
+                error = "--frames takes a whole number of frames, not '" + v + "'";
+                return false;
+            }
+            options.frames = static_cast<int>(number);
+        } else if (a == "--seconds") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, number) || number < 0) {
+                error = "--seconds takes a number of seconds, not '" + v + "'";
+                return false;
+            }
+            options.seconds = number;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,134 @@
+#pragma once
+// Internal: the engine's object registry, update lists, timed calls, routines and scene state.
+// Only the engine's own sources include this header.
+#include "platform/engine/behaviour.h"
+#include "platform/engine/gameobject.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+
+#include <typeinfo>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace detail {
+struct RoutineState {
+    Ref<ScriptBehaviour> owner;
+    std::vector<std::shared_ptr<IEnumerator>> stack;
+    Yield wait;
+    double resumeAt = 0;
+    int frameYielded = 0;
+    uint64_t phaseYielded = 0;
+    bool done = false;
+    bool running = false;
+};
+} // namespace detail
+
+// "Transform" for engine::Transform: the class name without namespaces.
+std::string DemangledTypeName(const std::type_info& type);
+
+class EngineCore {
+public:
+    static EngineCore& get();
+
+    // ---- objects ----
+    std::unordered_map<const Object*, std::unique_ptr<Object>> owned; // scene objects and free objects
+    std::vector<ScriptBehaviour*> scripts;                            // update order; null slots compacted
+    bool scriptsDirty = false;
+    std::vector<Ref<ScriptBehaviour>> startQueue;
+
+    // ---- scenes ----
+    std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    std::unique_ptr<Scene> activeScene;
+    Scene keptScene; // objects kept across scene loads
+    std::optional<std::string> pendingLoad;
+    int nextSceneHandle = 1;
+    std::vector<std::pair<int, std::function<void(Scene*)>>> sceneLoadedHandlers;
+
+    // ---- destruction ----
+    std::vector<Ref<Object>> destroyQueue;
+    std::vector<std::pair<Ref<Object>, double>> delayedDestroys;
+
+    // ---- timed calls ----
+    struct InvokeEntry {
+        Ref<ScriptBehaviour> owner;
+        std::string method;
+        double due;
+        float rate; // < 0: once
+        bool cancelled = false;
+    };
+    std::vector<InvokeEntry> invokes;
+
+    // ---- routines ----
+    std::vector<std::shared_ptr<detail::RoutineState>> routines;
+    uint64_t phase = 1; // advances at every pass of the frame
+
+    // ---- loop ----
+    float frameTime = 1.0f / 60.0f;
+    bool realTime = false;
+    bool paused = false, pausedReported = false;
+    bool focused = true, focusReported = true;
+    std::vector<std::pair<int, std::function<void()>>> frameStartHooks;
+    int nextToken = 1;
+    bool shuttingDown = false;
+    bool shutDown = false; // Shutdown ran; only Reset starts over
+
+    // ---- operations ----
+    Scene* sceneForNewObjects();
+    void Register(std::unique_ptr<Object> object);
+    enum : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    static unsigned HookMask(ScriptBehaviour* s);
+    static unsigned Hooks(const ScriptBehaviour* s) { return s->m_hooks; }
+    void RegisterScript(ScriptBehaviour* s);
+    void UnregisterScript(ScriptBehaviour* s);
+    void CompactScripts();
+
+    void ComponentAdded(GameObject* go, Component* c);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    // Recomputes activeInHierarchy below `go` and runs the hooks of what changed.
+    void RefreshActive(GameObject* go);
+
+    void DestroyNow(Object* object);
+    void DestroyGameObject(GameObject* go);
+    void DestroyComponent(Component* c);
+    void ProcessDestroys();
+    void DestroyAll();
+
+    void StopRoutinesOf(const ScriptBehaviour* owner);
+    void CancelInvokesOf(const ScriptBehaviour* owner, std::string_view method, bool all);
+    void Resume(detail::RoutineState& r);
+    void RoutinePass(bool (*eligible)(EngineCore&, detail::RoutineState&));
+    void CompactRoutines();
+
+    void DoLoadScene(const std::string& name);
+    void StartPass();
+    void KeepAcrossLoads(GameObject* go);
+    void ResetState();
+
+    // Runs a hook of a component, logging an exception it throws.
+    template <class F>
+    static void Safe(F&& f);
+};
+
+template <class F>
+void EngineCore::Safe(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogException(DemangledTypeName(typeid(e)) + ": " + e.what());
+    } catch (...) {
+        Debug::LogException("unknown exception");
+    }
+}
+
+} // namespace engine

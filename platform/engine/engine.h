@@ -1,0 +1,46 @@
+#pragma once
+// The frame loop. Frames advance by a fixed frame time (deterministic) or by the real clock.
+#include <functional>
+
+namespace engine {
+
+class Engine {
+public:
+    // Destroys every object (OnDisable, OnDestroy), forgets scenes, timed calls, routines, queued
+    // messages and log handlers, and restarts the clocks at zero. The preference store, the
+    // application paths and the device clock are left as they are.
+    static void Reset();
+
+    // Fixed mode (the default): every frame advances real and unscaled time by this many seconds.
+    static void SetFrameTime(float seconds);
+    static float FrameTime();
+    // Real-time mode: frames advance by the measured clock and the loop paces itself to the frame time.
+    static void SetRealTimeMode(bool realTime);
+    static bool RealTimeMode();
+
+    // Runs one frame.
+    static void Step();
+    // Runs `frames` frames, stopping early when the application quits; returns the frames run.
+    static int Run(int frames);
+    // Runs frames until `seconds` of real (unscaled) time have passed or the application quits.
+    static int RunFor(double seconds);
+
+    // Application pause and focus, as the platform reports them; the components hear of it at the start
+    // of the next frame (OnApplicationPause / OnApplicationFocus).
+    static void SetPaused(bool paused);
+    static bool IsPaused();
+    static void SetFocused(bool focused);
+
+    // Ends the application: OnApplicationQuit on every component, the preference store saved, then every
+    // object destroyed. Done by the loop when Application::Quit was called.
+    static void Shutdown();
+
+    // Work run at the start of every frame, before any component (platform services that poll).
+    static int AddFrameStartHook(std::function<void()> hook);
+    static void RemoveFrameStartHook(int token);
+
+    // Live objects (scene objects and components), for tests and diagnostics.
+    static int LiveObjectCount();
+};
+
+} // namespace engine
