@@ -35,7 +35,7 @@ TEST_F(PlatformApiTest, ResourceUrlForm)
 
 TEST_F(PlatformApiTest, DownloadPathsFollowThePlatform)
 {
-    const std::string data = (root / "data").string();
+    const std::string data = (root / "files").string();
     EXPECT_EQ(API::GetAssetDownPath(), data + "/");
     EXPECT_EQ(API::GetDownPathRoot("Fish"), data + "/Fish/");
     EXPECT_EQ(API::GetDownPathFull("Fish", "tex/a.ab"), data + "/Fish/tex/a.ab");
@@ -97,7 +97,7 @@ TEST_F(PlatformApiTest, FileNamesThatLeaveTheFolderOrChangeTheRequestAreRefused)
 
 TEST_F(PlatformApiTest, SdCardRootFallsBackToTheDataFolder)
 {
-    const std::string data = (root / "data").string();
+    const std::string data = (root / "files").string();
     EXPECT_EQ(API::GetSDCard(), data + "/sdcard");
     EXPECT_EQ(API::GetSDCardRootPath(), data + "/sdcard");
     device().Settings().sdCardExists = false;

@@ -154,10 +154,10 @@ TEST_F(AndroidDeviceTest, GettersAnswerFromTheSettings)
 TEST_F(AndroidDeviceTest, SdCardPathReplacesTheDataPlaceholderAndIsEmptyWithoutCard)
 {
     JavaClass api(kAndroidApiClass);
-    EXPECT_EQ(api.CallStatic<std::string>("GetSDResPath"), (root / "data").string() + "/sdcard");
+    EXPECT_EQ(api.CallStatic<std::string>("GetSDResPath"), (root / "files").string() + "/sdcard");
     device().Settings().sdCardPath = "/mnt/${data}/x${data}";
     EXPECT_EQ(api.CallStatic<std::string>("GetSDResPath"),
-              "/mnt/" + (root / "data").string() + "/x" + (root / "data").string());
+              "/mnt/" + (root / "files").string() + "/x" + (root / "files").string());
     device().Settings().sdCardExists = false;
     EXPECT_EQ(api.CallStatic<std::string>("GetSDResPath"), "");
 }
@@ -224,11 +224,11 @@ TEST_F(AndroidDeviceTest, CopyModelToSdcardCopiesFromThePackagedRootOnly)
     writeFile(root / "streaming" / "models" / "fish.bin", std::string("\x01\x00\x02model", 8));
     writeFile(root / "secret.txt", "outside");
     JavaClass api(kAndroidApiClass);
-    const std::string target = (root / "data" / "sdcard" / "m" / "fish.bin").string();
+    const std::string target = (root / "files" / "sdcard" / "m" / "fish.bin").string();
     EXPECT_TRUE(api.CallStatic<bool>("CopyModelToSdcard", "models/fish.bin", target));
     EXPECT_EQ(readFile(target), std::string("\x01\x00\x02model", 8));
 
-    const std::string other = (root / "data" / "other.txt").string();
+    const std::string other = (root / "files" / "other.txt").string();
     EXPECT_FALSE(api.CallStatic<bool>("CopyModelToSdcard", "models/none.bin", other));
     EXPECT_FALSE(api.CallStatic<bool>("CopyModelToSdcard", "../secret.txt", other));
     EXPECT_FALSE(api.CallStatic<bool>("CopyModelToSdcard", (root / "secret.txt").string(), other));
@@ -241,14 +241,14 @@ TEST_F(AndroidDeviceTest, SideEffectsOfTheDefaultHandlers)
     api.CallStatic("CopyTextToClipboard", "room 42");
     EXPECT_EQ(device().Clipboard(), "room 42");
 
-    writeFile(root / "data" / "new.apk", "apk");
-    api.CallStatic("InstallApp", (root / "data" / "new.apk").string());
-    api.CallStatic("InstallApp", (root / "data" / "gone.apk").string());
+    writeFile(root / "files" / "new.apk", "apk");
+    api.CallStatic("InstallApp", (root / "files" / "new.apk").string());
+    api.CallStatic("InstallApp", (root / "files" / "gone.apk").string());
     const auto installs = device().Installs();
     ASSERT_EQ(installs.size(), 2u);
     EXPECT_TRUE(installs[0].fileExists);
     EXPECT_FALSE(installs[1].fileExists);
-    EXPECT_EQ(installs[1].path, (root / "data" / "gone.apk").string());
+    EXPECT_EQ(installs[1].path, (root / "files" / "gone.apk").string());
 
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_TRUE(api.CallStatic<bool>("ExitGame"));

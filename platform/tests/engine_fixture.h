@@ -4,6 +4,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/testing/sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -39,25 +40,15 @@ public:
     void OnApplicationQuit() override { note("Quit"); }
 };
 
+// A reset engine with temporary application folders and the engine log captured.
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine::Engine::Reset();
-        journal().clear();
-        logToken = engine::Debug::AddMessageHandler([this](const std::string& m, const std::string&, engine::LogType t) {
-            logs.push_back(std::string(engine::LogTypeName(t)) + ": " + m);
-        });
-    }
-    void TearDown() override { engine::Engine::Reset(); }
-    bool logged(const std::string& needle) const
-    {
-        for (auto& l : logs)
-            if (l.find(needle) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> logs;
-    int logToken = 0;
+    void SetUp() override { journal().clear(); }
+    bool logged(const std::string& needle) const { return capture.logged(needle); }
+
+    engine::testing::Sandbox sandbox{"engine_test"};
+    engine::testing::LogCapture capture;
+    std::vector<std::string>& logs = capture.lines;
 };
 
 } // namespace enginetest

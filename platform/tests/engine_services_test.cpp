@@ -3,8 +3,6 @@
 #include "platform/engine/application.h"
 #include "platform/engine/prefs.h"
 
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 using namespace engine;
@@ -107,29 +105,7 @@ TEST_F(EngineTest, ScreenTurnsWithOrientation)
     Screen::ResetForTests();
 }
 
-class PrefsTest : public EngineTest {
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("prefs-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        saved = Application::paths();
-        ApplicationPaths p = saved;
-        p.dataPath = dir.string();
-        Application::SetPaths(p);
-        PlayerPrefs::ResetForTests();
-    }
-    void TearDown() override
-    {
-        PlayerPrefs::ResetForTests();
-        Application::SetPaths(saved);
-        std::filesystem::remove_all(dir);
-        EngineTest::TearDown();
-    }
-    std::filesystem::path dir;
-    ApplicationPaths saved;
-};
+using PrefsTest = EngineTest;
 
 TEST_F(PrefsTest, TypedValuesSurviveSaveAndReload)
 {

@@ -3,13 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace engine::detail {
 
 // Formats one float component. format: "" (two decimals), "F<n>" / "f<n>" (n decimals, 0..9),
-// or an fmt float spec such as ".3f" or "8.1e". Throws std::invalid_argument on anything else.
+// or an fmt float format such as ".3f" or "8.1e". Throws std::invalid_argument on anything else.
 std::string FormatComponent(float value, std::string_view format);
 
 // Joins components as "(a, b, c)".
@@ -18,21 +19,21 @@ std::string FormatTuple(std::initializer_list<float> values, std::string_view fo
 // fmt formatter for a type with ToString(std::string_view): "{}" or "{:F3}" / "{:.3f}".
 template <class T>
 struct ToStringFormatter {
-    char spec[24]{};
+    char pattern[24]{};
     size_t len = 0;
     constexpr auto parse(fmt::format_parse_context& ctx)
     {
         auto it = ctx.begin();
         while (it != ctx.end() && *it != '}') {
-            if (len + 1 >= sizeof(spec)) throw fmt::format_error("format spec too long");
-            spec[len++] = *it++;
+            if (len + 1 >= sizeof(pattern)) throw fmt::format_error("number format too long");
+            pattern[len++] = *it++;
         }
         return it;
     }
     template <class Ctx>
     auto format(const T& value, Ctx& ctx) const
     {
-        std::string s = value.ToString(std::string_view(spec, len));
+        std::string s = value.ToString(std::string_view(pattern, len));
         return std::copy(s.begin(), s.end(), ctx.out());
     }
 };
