@@ -21,7 +21,7 @@ Camera::Camera(const Camera& other)
     : Behaviour(other), orthographic(other.orthographic), fieldOfView(other.fieldOfView),
       orthographicSize(other.orthographicSize), nearClipPlane(other.nearClipPlane), farClipPlane(other.farClipPlane),
       rect(other.rect), depth(other.depth), cullingMask(other.cullingMask), clearFlags(other.clearFlags),
-      backgroundColor(other.backgroundColor)
+      backgroundColor(other.backgroundColor), m_target(other.m_target)
 {
     registry().push_back(this);
 }
@@ -61,9 +61,20 @@ CameraProjection Camera::projection() const
     p.nearClipPlane = nearClipPlane;
     p.farClipPlane = farClipPlane;
     p.rect = rect;
-    p.pixelWidth = Screen::width();
-    p.pixelHeight = Screen::height();
+    const RenderTexture* target = m_target.get();
+    p.pixelWidth = target ? target->width() : Screen::width();
+    p.pixelHeight = target ? target->height() : Screen::height();
     return p;
+}
+
+void Camera::Render()
+{
+    if (clearFlags != CameraClearFlags::SolidColor && clearFlags != CameraClearFlags::Skybox) return;
+    RenderTexture& target = m_target ? *m_target.get() : RenderTexture::screenBuffer();
+    const Rect r = pixelRect();
+    const Color32 c = Color32::FromColor(backgroundColor);
+    for (int y = Mathf::FloorToInt(r.y); y < Mathf::FloorToInt(r.y + r.height); ++y)
+        for (int x = Mathf::FloorToInt(r.x); x < Mathf::FloorToInt(r.x + r.width); ++x) target.SetPixel32(x, y, c);
 }
 
 Rect Camera::pixelRect() const { return projection().pixelRect(); }

@@ -2,6 +2,7 @@
 // Cameras: perspective or orthographic views of the scene, placed by their object's transform.
 #include "platform/engine/component.h"
 #include "platform/engine/math/math.h"
+#include "platform/engine/texture.h"
 
 #include <vector>
 
@@ -33,7 +34,14 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
 
-    // The render target size: the screen, unless a later target texture says otherwise.
+    // Where the camera renders: a render texture, or the screen when null.
+    RenderTexture* targetTexture() const { return m_target.get(); }
+    void setTargetTexture(RenderTexture* target) { m_target = Ref<RenderTexture>(target); }
+    // Renders one image into the target. The headless renderer draws no geometry: it applies the clear
+    // flags (a solid colour or skybox clears to backgroundColor; depth and nothing keep the pixels).
+    void Render();
+
+    // The render target size: the target texture's, or the screen's.
     int pixelWidth() const;
     int pixelHeight() const;
     Rect pixelRect() const;
@@ -56,6 +64,9 @@ public:
 
     // The projection as it stands now (position and rotation from the transform).
     CameraProjection projection() const;
+
+private:
+    Ref<RenderTexture> m_target;
 };
 
 } // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// Textures as pixel buffers: images decoded from and encoded to PNG and JPEG, and render targets.
+// Pixel rows are stored bottom row first: pixel (0, 0) is the lower left corner.
+#include "platform/engine/math/math.h"
+#include "platform/engine/object.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class FilterMode : int { Point = 0, Bilinear = 1, Trilinear = 2 };
+enum class TextureWrapMode : int { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+enum class TextureFormat : int { Alpha8 = 1, RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
+
+class Texture : public Object {
+public:
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
+
+    // Every pixel, bottom row first (width * height entries).
+    const std::vector<Color32>& pixels() const { return m_pixels; }
+
+protected:
+    Texture(std::string name, int width, int height);
+    void Resize(int width, int height, Color32 fill);
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<Color32> m_pixels;
+};
+
+class Texture2D : public Texture {
+public:
+    // A texture of the given size (clamped to at least 1 x 1), every pixel clear (0, 0, 0, 0).
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
+
+    // A texture owned by the engine (destroyed with Object::Destroy), or held by a caller.
+    static Texture2D* Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+    TextureFormat format() const { return m_format; }
+
+    Color GetPixel(int x, int y) const;          // coordinates clamp to the edges
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel(int x, int y, const Color& c); // outside the texture: ignored
+    void SetPixel32(int x, int y, Color32 c);
+    std::vector<Color32> GetPixels32() const { return m_pixels; }
+    // Needs width * height entries; false (and nothing changed) otherwise.
+    bool SetPixels32(std::span<const Color32> pixels);
+    // Bilinear sample at normalised coordinates, clamped.
+    Color GetPixelBilinear(float u, float v) const;
+    // Uploads the pixels (headless: marks them applied).
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    bool Reinitialize(int width, int height);
+
+    // Replaces size and pixels by a PNG or JPEG image; false, leaving the texture as it was, when the bytes
+    // are not a decodable image.
+    bool LoadImage(std::span<const uint8_t> bytes, bool markNonReadable = false);
+    std::vector<uint8_t> EncodeToPNG() const;
+    // Quality 1 to 100 (clamped); alpha is dropped.
+    std::vector<uint8_t> EncodeToJPG(int quality = 75) const;
+
+    // Copies a rectangle of the active render target (RenderTexture::active) into this texture at
+    // (destX, destY). The rectangle is clipped to the source and the destination.
+    void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
+
+private:
+    TextureFormat m_format;
+};
+
+class RenderTexture : public Texture {
+public:
+    RenderTexture(int width, int height, int depth = 24);
+
+    int depth() const { return m_depth; }
+    bool IsCreated() const { return m_created; }
+    bool Create();
+    void Release();
+
+    // Fills the target (headless rendering clears it to the camera's background).
+    void Clear(const Color& c);
+    void SetPixel32(int x, int y, Color32 c);
+    Color32 GetPixel32(int x, int y) const;
+
+    // The render target that ReadPixels reads; null is the screen.
+    static RenderTexture* active();
+    static void setActive(RenderTexture* target);
+
+    // A pooled target of at least the given size and depth; give it back with ReleaseTemporary.
+    static RenderTexture* GetTemporary(int width, int height, int depth = 0);
+    static void ReleaseTemporary(RenderTexture* texture);
+
+    // The screen's own pixels, the target of cameras without a target texture.
+    static RenderTexture& screenBuffer();
+
+private:
+    int m_depth;
+    bool m_created = false;
+};
+
+// Image codecs on their own: RGBA pixels, bottom row first.
+bool DecodeImage(std::span<const uint8_t> bytes, int& width, int& height, std::vector<Color32>& pixels);
+std::vector<uint8_t> EncodePNG(int width, int height, std::span<const Color32> pixels);
+std::vector<uint8_t> EncodeJPG(int width, int height, std::span<const Color32> pixels, int quality);
+
+} // namespace engine
