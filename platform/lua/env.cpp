@@ -1,0 +1,277 @@
+#include "platform/lua/env.h"
+
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/lua/bindings.h"
+
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace lua {
+namespace {
+
+lua_State* g_state = nullptr;
+uint64_t g_generation = 0;
+std::vector<Searcher> g_searchers; // the host's own loaders of this environment
+
+int traceback(lua_State* L)
+{
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) return 1;
+        msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    luaL_traceback(L, L, msg, 1);
+    return 1;
+}
+
+void logScriptError(const std::string& text)
+{
+    const size_t nl = text.find("\nstack traceback:");
+    if (nl == std::string::npos) engine::Debug::Write(engine::LogType::Error, "LuaException: " + text);
+    else engine::Debug::Write(engine::LogType::Error, "LuaException: " + text.substr(0, nl), text.substr(nl + 1));
+}
+
+int luaPrint(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    std::string line;
+    for (int i = 1; i <= n; ++i) {
+        size_t len = 0;
+        const char* s = luaL_tolstring(L, i, &len);
+        if (i > 1) line += '\t';
+        line.append(s, len);
+        lua_pop(L, 1);
+    }
+    engine::Debug::Log(line);
+    return 0;
+}
+
+// load(chunk [, chunkname [, mode [, env]]]) with the mode forced to text.
+int luaLoad(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1)); // the original load
+    lua_pushvalue(L, 1);
+    if (n >= 2) lua_pushvalue(L, 2);
+    else lua_pushnil(L);
+    lua_pushstring(L, "t");
+    if (n >= 4) lua_pushvalue(L, 4);
+    lua_call(L, n >= 4 ? 4 : 3, 2);
+    return 2;
+}
+
+int luaLoadFile(lua_State* L)
+{
+    const char* name = luaL_optstring(L, 1, nullptr);
+    const int envIndex = lua_gettop(L) >= 3 ? 3 : 0;
+    if (luaL_loadfilex(L, name, "t") != LUA_OK) {
+        luaL_pushfail(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (envIndex) {
+        lua_pushvalue(L, envIndex);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+}
+
+int luaDoFile(lua_State* L)
+{
+    const char* name = luaL_optstring(L, 1, nullptr);
+    lua_settop(L, 1);
+    if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+// os.exit(code): the application ends after the current frame with that status.
+int luaExit(lua_State* L)
+{
+    int code = 0;
+    if (lua_isboolean(L, 1)) code = lua_toboolean(L, 1) ? 0 : 1;
+    else code = static_cast<int>(luaL_optinteger(L, 1, 0));
+    engine::Application::Quit(code);
+    return 0;
+}
+
+int runSearcher(lua_State* L)
+{
+    auto* s = static_cast<Searcher*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const std::string module = luaL_checkstring(L, 1);
+    std::string chunk, chunkName, missing;
+    if (!(*s)(L, module, chunk, chunkName, missing)) {
+        lua_pushstring(L, ("\n\t" + missing).c_str());
+        return 1;
+    }
+    if (LoadText(L, chunk, "@" + chunkName) != LUA_OK) return lua_error(L);
+    lua_pushstring(L, chunkName.c_str());
+    return 2;
+}
+
+// The host's loaders, in the order they were added.
+int hostSearchers(lua_State* L)
+{
+    std::string notes;
+    for (size_t i = 0; i < g_searchers.size(); ++i) {
+        lua_pushlightuserdata(L, &g_searchers[i]);
+        lua_pushcclosure(L, runSearcher, 1);
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 2);
+        if (lua_isfunction(L, -2)) return 2;
+        if (lua_isstring(L, -2)) notes += lua_tostring(L, -2);
+        lua_pop(L, 2);
+    }
+    lua_pushstring(L, notes.c_str());
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+std::string modulePath(const std::string& module)
+{
+    std::string p = module;
+    for (char& c : p)
+        if (c == '.') c = '/';
+    return p + ".lua";
+}
+
+Searcher folderSearcher(bool resources)
+{
+    return [resources](lua_State*, const std::string& module, std::string& chunk, std::string& name, std::string& missing) {
+        const std::string& root = resources ? engine::Application::resourcesPath() : engine::Application::streamingAssetsPath();
+        const std::string path = root + "/" + modulePath(module);
+        if (!readFile(path, chunk)) {
+            missing = "no file '" + path + "'";
+            return false;
+        }
+        name = path;
+        return true;
+    };
+}
+
+void installSearchers(lua_State* L)
+{
+    lua_getglobal(L, "package");
+    lua_pushstring(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushstring(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_getfield(L, -1, "searchers");
+    lua_rawgeti(L, -1, 1); // the preload searcher
+    lua_newtable(L);
+    lua_insert(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_pushcfunction(L, hostSearchers);
+    lua_rawseti(L, -2, 2);
+    static Searcher resources = folderSearcher(true);
+    static Searcher streaming = folderSearcher(false);
+    lua_pushlightuserdata(L, &resources);
+    lua_pushcclosure(L, runSearcher, 1);
+    lua_rawseti(L, -2, 3);
+    lua_pushlightuserdata(L, &streaming);
+    lua_pushcclosure(L, runSearcher, 1);
+    lua_rawseti(L, -2, 4);
+    lua_setfield(L, -3, "searchers");
+    lua_pop(L, 2);
+}
+
+} // namespace
+
+int LoadText(lua_State* L, std::string_view code, std::string_view chunkName)
+{
+    const std::string name(chunkName);
+    return luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), "t");
+}
+
+lua_State* Env::Open()
+{
+    Close();
+    lua_State* L = luaL_newstate();
+    if (!L) {
+        engine::Debug::LogError("Lua: cannot create an environment (out of memory)");
+        return nullptr;
+    }
+    g_state = L;
+    ++g_generation;
+    luaL_openlibs(L);
+    lua_register(L, "print", luaPrint);
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, luaLoad, 1);
+    lua_setglobal(L, "load");
+    lua_register(L, "loadfile", luaLoadFile);
+    lua_register(L, "dofile", luaDoFile);
+    lua_getglobal(L, "os");
+    lua_pushcfunction(L, luaExit);
+    lua_setfield(L, -2, "exit");
+    lua_pop(L, 1);
+    installSearchers(L);
+    Bindings::Install(L);
+    return L;
+}
+
+void Env::Close()
+{
+    if (!g_state) return;
+    lua_State* L = g_state;
+    g_state = nullptr; // handles see the environment as gone while it closes
+    g_searchers.clear();
+    lua_close(L);
+}
+
+bool Env::IsOpen() { return g_state != nullptr; }
+lua_State* Env::State() { return g_state; }
+uint64_t Env::Generation() { return g_generation; }
+
+void Env::AddSearcher(Searcher searcher) { g_searchers.push_back(std::move(searcher)); }
+
+bool Env::PCall(lua_State* L, int nargs, int nresults, std::string* error)
+{
+    const int base = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, traceback);
+    lua_insert(L, base);
+    const int status = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (status == LUA_OK) return true;
+    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+    lua_pop(L, 1);
+    logScriptError(text);
+    if (error) *error = text;
+    return false;
+}
+
+bool Env::DoString(std::string_view code, std::string_view chunkName, int nresults, std::string* error)
+{
+    lua_State* L = g_state;
+    if (!L) {
+        if (error) *error = "no Lua environment";
+        return false;
+    }
+    if (LoadText(L, code, chunkName) != LUA_OK) {
+        std::string text = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        logScriptError(text);
+        if (error) *error = text;
+        return false;
+    }
+    return PCall(L, 0, nresults, error);
+}
+
+void Env::Tick()
+{
+    if (g_state) lua_gc(g_state, LUA_GCSTEP, 0);
+}
+
+} // namespace lua

@@ -1,0 +1,271 @@
+#include "engine_fixture.h"
+
+#include "platform/engine/application.h"
+#include "platform/lua/bindings.h"
+#include "platform/lua/env.h"
+
+#include <lauxlib.h>
+
+using namespace engine;
+using namespace enginetest;
+
+namespace bindtest {
+
+struct Point {
+    float x = 0, y = 0;
+    Point() = default;
+    Point(float a, float b)
+        : x(a), y(b)
+    {
+    }
+    float Length2() const { return x * x + y * y; }
+    void Scale(float k)
+    {
+        x *= k;
+        y *= k;
+    }
+};
+
+enum class Mode { Off = 0, On = 1, Auto = 7 };
+
+struct Tools {
+    static inline int counter = 0;
+    static inline const int LIMIT = 10;
+    static int Add(int a, int b) { return a + b; }
+    static std::string Add(std::string a, std::string b) { return a + b; }
+    static int Add(int a) { return a + 1; }
+    static std::tuple<bool, int> TryParse(const std::string& s)
+    {
+        try {
+            return {true, std::stoi(s)};
+        } catch (...) {
+            return {false, 0};
+        }
+    }
+    static lua::Bytes Echo(const lua::Bytes& b) { return b; }
+    static int Fail(int) { throw std::invalid_argument("bad input to Fail"); }
+    static int Twice(Mode m) { return static_cast<int>(m) * 2; }
+    static int Call(std::function<int(int)> f) { return f ? f(20) : -1; }
+};
+
+class Base : public ScriptBehaviour {
+public:
+    int hits = 0;
+    std::string Who() const { return "base"; }
+    void Hit() { ++hits; }
+};
+
+class Derived : public Base {
+public:
+    std::string Who2() const { return "derived"; }
+};
+
+void Register()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    lua::Class<Point>("Test.Point")
+        .Constructor<>()
+        .Constructor<float, float>()
+        .Field("x", &Point::x)
+        .Field("y", &Point::y)
+        .Method("Length2", &Point::Length2)
+        .Method("Scale", &Point::Scale)
+        .Meta("__add", [](const Point& a, const Point& b) { return Point(a.x + b.x, a.y + b.y); })
+        .Meta("__eq", [](const Point& a, const Point& b) { return a.x == b.x && a.y == b.y; });
+    lua::Enum<Mode>("Test.Mode", {{"Off", Mode::Off}, {"On", Mode::On}, {"Auto", Mode::Auto}});
+    lua::Class<Tools>("Test.Tools")
+        .Static("Add", static_cast<int (*)(int, int)>(&Tools::Add))
+        .Static("Add", static_cast<std::string (*)(std::string, std::string)>(&Tools::Add))
+        .Static("Add", static_cast<int (*)(int)>(&Tools::Add))
+        .Static("TryParse", &Tools::TryParse)
+        .Static("Echo", &Tools::Echo)
+        .Static("Fail", &Tools::Fail)
+        .Static("Twice", &Tools::Twice)
+        .Static("Call", &Tools::Call)
+        .StaticField("counter", &Tools::counter)
+        .ReadOnlyStaticField("LIMIT", &Tools::LIMIT);
+    lua::Class<Object>("Engine.Object").Property("name", &Object::name, &Object::setName);
+    lua::Class<GameObject>("Engine.GameObject")
+        .Base<Object>()
+        .Static("Create", [](std::string n) { return GameObject::Create(std::move(n)); })
+        .Property("activeSelf", &GameObject::activeSelf)
+        .Method("SetActive", &GameObject::SetActive);
+    lua::Class<Component>("Engine.Component").Base<Object>().Property("gameObject", &Component::gameObject);
+    lua::Class<Base>("Test.Base").Base<Component>().Method("Who", &Base::Who).Method("Hit", &Base::Hit).ReadOnlyField("hits", &Base::hits);
+    lua::Class<Derived>("Test.Derived").Base<Base>().Method("Who2", &Derived::Who2);
+}
+
+} // namespace bindtest
+
+class LuaTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        bindtest::Register();
+        L = lua::Env::Open();
+    }
+    void TearDown() override { lua::Env::Close(); }
+
+    // Runs code that returns one value; gives it as text ("error: ..." when it raised).
+    std::string eval(const std::string& code)
+    {
+        std::string error;
+        if (!lua::Env::DoString(code, "=test", 1, &error)) return "error: " + error;
+        size_t n = 0;
+        const char* s = luaL_tolstring(L, -1, &n);
+        std::string out(s, n);
+        lua_pop(L, 2);
+        return out;
+    }
+    lua_State* L = nullptr;
+};
+
+TEST_F(LuaTest, StaticMembersOverloadsAndFields)
+{
+    EXPECT_EQ(eval("return CS.Test.Tools.Add(2, 3)"), "5");
+    EXPECT_EQ(eval("return CS.Test.Tools.Add('a', 'b')"), "ab");
+    EXPECT_EQ(eval("return CS.Test.Tools.Add(41)"), "42");
+    EXPECT_EQ(eval("return math.type(CS.Test.Tools.Add(2, 3))"), "integer");
+    EXPECT_NE(eval("return CS.Test.Tools.Add(1, 2, 3)").find("invalid arguments to Test.Tools.Add (3 given)"), std::string::npos);
+    EXPECT_NE(eval("return CS.Test.Tools.Add({}, 1)").find("of the wrong types"), std::string::npos);
+    EXPECT_EQ(eval("CS.Test.Tools.counter = 9; return CS.Test.Tools.counter"), "9");
+    EXPECT_EQ(bindtest::Tools::counter, 9);
+    EXPECT_EQ(eval("return CS.Test.Tools.LIMIT"), "10");
+    EXPECT_NE(eval("CS.Test.Tools.LIMIT = 3").find("Test.Tools.LIMIT is read-only"), std::string::npos);
+    EXPECT_NE(eval("return CS.Test.Tools.Nope").find("has no static member named 'Nope'"), std::string::npos);
+}
+
+TEST_F(LuaTest, OutParametersBytesEnumsAndErrors)
+{
+    EXPECT_EQ(eval("local ok, v = CS.Test.Tools.TryParse('12'); return tostring(ok) .. v"), "true12");
+    EXPECT_EQ(eval("local ok, v = CS.Test.Tools.TryParse('x'); return tostring(ok) .. v"), "false0");
+    EXPECT_EQ(eval("return #CS.Test.Tools.Echo('a\\0b\\0')"), "4");
+    EXPECT_EQ(eval("return CS.Test.Mode.Auto"), "7");
+    EXPECT_EQ(eval("return CS.Test.Tools.Twice(CS.Test.Mode.Auto)"), "14");
+    EXPECT_EQ(eval("local ok, e = pcall(CS.Test.Tools.Fail, 1); return e"), "bad input to Fail");
+}
+
+TEST_F(LuaTest, ValueTypesAreCopiesWithFieldsMethodsAndOperators)
+{
+    EXPECT_EQ(eval("local p = CS.Test.Point(3, 4); return p:Length2()"), "25.0");
+    EXPECT_EQ(eval("local p = CS.Test.Point(1, 2); p:Scale(2); p.y = p.y + 1; return p.x .. ',' .. p.y"), "2.0,5.0");
+    EXPECT_EQ(eval("local a = CS.Test.Point(1, 2); local b = a + CS.Test.Point(1, 1); return b.x .. ',' .. a.x"), "2.0,1.0");
+    EXPECT_EQ(eval("return CS.Test.Point(1, 2) == CS.Test.Point(1, 2)"), "true");
+    EXPECT_NE(eval("local p = CS.Test.Point(); return p.z").find("Test.Point has no member named 'z'"), std::string::npos);
+    EXPECT_NE(eval("return CS.Test.Point('x')").find("invalid arguments to Test.Point"), std::string::npos);
+}
+
+TEST_F(LuaTest, ObjectsKeepIdentityAndReadAsDestroyed)
+{
+    GameObject* go = GameObject::Create("hero");
+    auto* d = go->AddComponent<bindtest::Derived>();
+    lua::PushObject(L, d);
+    lua_setglobal(L, "comp");
+    lua::PushObject(L, d);
+    lua_setglobal(L, "comp2");
+    EXPECT_EQ(eval("return rawequal(comp, comp2)"), "true");
+    EXPECT_EQ(eval("return comp:Who() .. comp:Who2() .. comp.name"), "basederivedhero");
+    EXPECT_EQ(eval("comp:Hit(); comp:Hit(); return comp.hits"), "2");
+    EXPECT_NE(eval("comp.hits = 5").find("Test.Derived.hits is read-only"), std::string::npos) << eval("comp.hits = 5");
+    EXPECT_EQ(eval("return rawequal(comp.gameObject, CS.Engine.GameObject.Create('x')) "), "false");
+    EXPECT_EQ(eval("comp.gameObject:SetActive(false); return comp.gameObject.activeSelf"), "false");
+    EXPECT_FALSE(go->activeSelf());
+    Object::DestroyImmediate(go);
+    EXPECT_EQ(eval("return comp:IsNull()"), "true");
+    EXPECT_EQ(eval("return tostring(comp)"), "null");
+    EXPECT_NE(eval("return comp:Who()").find("the object has been destroyed"), std::string::npos);
+}
+
+TEST_F(LuaTest, HandlesOwnTheirReferencesAndGoInertWithTheEnvironment)
+{
+    ASSERT_TRUE(lua::Env::DoString("return { v = 7 }", "=t", 1));
+    lua::TableRef a = lua::TableRef::FromStack(L, -1);
+    lua_pop(L, 1);
+    lua::TableRef b = a;
+    EXPECT_TRUE(a.SameAs(b));
+    a.Dispose();
+    a.Dispose();
+    EXPECT_FALSE(a.valid());
+    ASSERT_TRUE(b.valid()) << "disposing one copy leaves the other";
+    EXPECT_EQ(b.GetString("v"), "");
+    b.PushField("v");
+    EXPECT_EQ(lua_tointeger(L, -1), 7);
+    lua_pop(L, 1);
+
+    ASSERT_TRUE(lua::Env::DoString("return function(x) return x + 1 end", "=f", 1));
+    auto fn = lua::Stack<std::function<int(int)>>::get(L, -1);
+    lua_pop(L, 1);
+    EXPECT_EQ(fn(1), 2);
+    lua::Env::Close();
+    EXPECT_FALSE(b.valid());
+    EXPECT_EQ(fn(1), 0) << "a delegate of a closed environment does nothing";
+    EXPECT_TRUE(logged("a call through a handle of a closed environment was ignored"));
+    b.Dispose();
+    L = lua::Env::Open();
+    EXPECT_FALSE(b.valid()) << "a new environment does not revive old handles";
+}
+
+TEST_F(LuaTest, DelegateResultsAndErrorsStayInLua)
+{
+    struct Case {
+        const char* body;
+        int expected;
+    };
+    const Case cases[] = {{"return x * 2", 40}, {"return 2.9", 2}, {"return nil", 0}, {"return 'seven'", 0}, {"", 0},
+                          {"error('boom')", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lua::Env::DoString(std::string("return function(x) ") + c.body + " end", "=d", 1));
+        auto fn = lua::Stack<std::function<int(int)>>::get(L, -1);
+        lua_pop(L, 1);
+        EXPECT_EQ(bindtest::Tools::Call(fn), c.expected) << c.body;
+    }
+    EXPECT_TRUE(logged("LuaException: d:1: boom"));
+    EXPECT_EQ(eval("return CS.Test.Tools.Call(function(x) return x + 1 end)"), "21");
+    EXPECT_EQ(lua_gettop(L), 0) << "nothing left on the stack";
+}
+
+TEST_F(LuaTest, LoadersAndTextOnlyChunks)
+{
+    engine::testing::WriteFile(std::filesystem::path(Application::resourcesPath()) / "mods/res.lua", "return 'from resources'");
+    engine::testing::WriteFile(std::filesystem::path(Application::streamingAssetsPath()) / "mods/res.lua", "return 'from streaming'");
+    engine::testing::WriteFile(std::filesystem::path(Application::streamingAssetsPath()) / "mods/str.lua", "return 'streaming only'");
+    lua::Env::Close();
+    lua::Env::AddSearcher([](lua_State*, const std::string& m, std::string& chunk, std::string& name, std::string& missing) {
+        if (m != "mods.host") {
+            missing = "no host module '" + m + "'";
+            return false;
+        }
+        chunk = "return 'from host'";
+        name = "host:" + m;
+        return true;
+    });
+    L = lua::Env::Open();
+    EXPECT_EQ(eval("return require 'mods.res'"), "from resources");
+    EXPECT_EQ(eval("return require 'mods.str'"), "streaming only");
+    EXPECT_EQ(eval("package.preload['mods.pre'] = function() return 'preloaded' end; return require 'mods.pre'"), "preloaded");
+    EXPECT_EQ(eval("return #package.searchers"), "4");
+    const std::string missing = eval("return require 'mods.none'");
+    EXPECT_NE(missing.find("no host module 'mods.none'"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("mods/none.lua"), std::string::npos);
+    EXPECT_EQ(eval("return package.path .. package.cpath"), "");
+    EXPECT_EQ(eval("local f, e = load(string.dump(function() end)); return tostring(f) .. ' ' .. e")
+                  .find("nil attempt to load a binary chunk"),
+              0u);
+    EXPECT_EQ(eval("return load('return 1 + 1')()"), "2");
+    lua::Env::Close();
+    L = lua::Env::Open();
+    EXPECT_NE(eval("return require 'mods.host'").find("module 'mods.host' not found"), std::string::npos)
+        << "the host's loaders belong to one environment";
+}
+
+TEST_F(LuaTest, PrintAndExitReachTheEngine)
+{
+    eval("print('hello', 1, nil); return 0");
+    EXPECT_TRUE(logged("Log: hello\t1\tnil"));
+    eval("os.exit(3); return 0");
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_EQ(Application::exitCode(), 3);
+}
