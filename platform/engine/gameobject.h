@@ -25,6 +25,9 @@ public:
     Transform* transform() const { return m_transform; }
     Scene* scene() const;
 
+    // The name of an object is the name of each of its components too.
+    void setName(std::string name) override;
+
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
     // Runs Awake/OnEnable or OnDisable of the subtree's components synchronously; deactivation stops

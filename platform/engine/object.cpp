@@ -236,6 +236,7 @@ GameObject* GameObject::Create(std::string name)
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* go = owned.get();
     auto t = std::make_unique<Transform>();
+    t->Object::setName(go->name());
     t->m_gameObject = go;
     go->m_transform = t.get();
     go->m_components.push_back(std::move(t));
@@ -248,6 +249,7 @@ GameObject* GameObject::Create(std::string name)
 void GameObject::AdoptTransform(std::unique_ptr<Transform> transform)
 {
     Transform* old = m_transform;
+    transform->Object::setName(name());
     transform->m_gameObject = this;
     transform->CopyPoseFrom(*old);
     transform->m_parent = old->m_parent;
@@ -262,6 +264,12 @@ void GameObject::AdoptTransform(std::unique_ptr<Transform> transform)
 }
 
 Scene* GameObject::scene() const { return m_scene; }
+
+void GameObject::setName(std::string name)
+{
+    for (auto& c : m_components) c->Object::setName(name);
+    Object::setName(std::move(name));
+}
 
 GameObject* GameObject::parentObject() const
 {

@@ -117,7 +117,17 @@ void pushSingle(lua_State* L, const Callable* c, const std::string& name)
 }
 
 // ---- instance metatables ----
-// upvalues of __index: 1 methods, 2 getters, 3 class name; of __newindex: 1 setters, 2 getters, 3 name.
+// upvalues of __index: 1 methods, 2 getters, 3 class name, 4 class; of __newindex: 1 setters, 2 getters, 3 name, 4 class.
+
+// The class's indexer (its own or a base's), from upvalue 4.
+const Callable* indexerOf(lua_State* L, bool get)
+{
+    for (auto* c = static_cast<const ClassInfo*>(lua_touserdata(L, lua_upvalueindex(4))); c; c = c->parent) {
+        const auto& ix = get ? c->indexGet : c->indexSet;
+        if (ix) return &*ix;
+    }
+    return nullptr;
+}
 
 int instanceIndex(lua_State* L)
 {
@@ -131,6 +141,10 @@ int instanceIndex(lua_State* L)
         return 1;
     }
     lua_pop(L, 1);
+    if (const Callable* ix = indexerOf(L, true)) {
+        if (!ix->accepts(L, 1)) RaiseError(L, std::string("invalid index to ") + lua_tostring(L, lua_upvalueindex(3)));
+        return ix->invoke(L, 1);
+    }
     if (lua_type(L, 2) != LUA_TSTRING) RaiseError(L, std::string(lua_tostring(L, lua_upvalueindex(3))) + " has no such member");
     RaiseError(L, std::string(lua_tostring(L, lua_upvalueindex(3))) + " has no member named '" + lua_tostring(L, 2) + "'");
 }
@@ -149,7 +163,13 @@ int instanceNewIndex(lua_State* L)
     const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : "?";
     lua_pushvalue(L, 2);
     const bool readable = lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL;
+    lua_pop(L, 1);
     if (readable) RaiseError(L, cls + "." + key + " is read-only");
+    if (const Callable* ix = indexerOf(L, false)) {
+        if (!ix->accepts(L, 1)) RaiseError(L, "invalid index or value for " + cls);
+        ix->invoke(L, 1);
+        return 0;
+    }
     RaiseError(L, cls + " has no member named '" + key + "'");
 }
 
@@ -231,16 +251,20 @@ void buildMetatable(lua_State* L, const ClassInfo* cls)
     lua_pushvalue(L, methods);
     lua_pushvalue(L, getters);
     lua_pushstring(L, cls->fullName.c_str());
-    lua_pushcclosure(L, instanceIndex, 3);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
+    lua_pushcclosure(L, instanceIndex, 4);
     lua_setfield(L, mt, "__index");
     lua_pushvalue(L, setters);
     lua_pushvalue(L, getters);
     lua_pushstring(L, cls->fullName.c_str());
-    lua_pushcclosure(L, instanceNewIndex, 3);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
+    lua_pushcclosure(L, instanceNewIndex, 4);
     lua_setfield(L, mt, "__newindex");
     lua_pushcfunction(L, cls->isObject ? objectGc : valueGc);
     lua_setfield(L, mt, "__gc");
-    if (!cls->metas.count("__tostring")) {
+    bool ownToString = false;
+    for (const ClassInfo* c = cls; c; c = c->parent) ownToString |= c->metas.count("__tostring") > 0;
+    if (!ownToString) {
         lua_pushcfunction(L, cls->isObject ? objectToString : valueToString);
         lua_setfield(L, mt, "__tostring");
     }
@@ -290,11 +314,13 @@ void pushNamespace(lua_State* L, const std::string& path)
         size_t dot = path.find('.', start);
         if (dot == std::string::npos) dot = path.size();
         const std::string part = path.substr(start, dot - start);
-        if (lua_getfield(L, -1, part.c_str()) != LUA_TTABLE) {
+        lua_pushstring(L, part.c_str());
+        if (lua_rawget(L, -2) != LUA_TTABLE) { // raw: a class table raises errors for unknown names
             lua_pop(L, 1);
             lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, part.c_str());
+            lua_pushstring(L, part.c_str());
+            lua_pushvalue(L, -2);
+            lua_rawset(L, -4);
         }
         lua_remove(L, -2);
         start = dot + 1;
@@ -307,17 +333,26 @@ void buildClassTable(lua_State* L, const ClassInfo* cls)
     const std::string ns = dot == std::string::npos ? std::string() : cls->fullName.substr(0, dot);
     pushNamespace(L, ns);
     // A namespace table of the same name may already exist (a nested class registered first): reuse it.
-    if (lua_getfield(L, -1, cls->name.c_str()) != LUA_TTABLE) {
+    lua_pushstring(L, cls->name.c_str());
+    if (lua_rawget(L, -2) != LUA_TTABLE) {
         lua_pop(L, 1);
         lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -3, cls->name.c_str());
+        lua_pushstring(L, cls->name.c_str());
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
     }
     const int table = lua_gettop(L);
-    for (auto& [name, ov] : cls->statics) {
-        pushDispatcher(L, &ov, cls->fullName + "." + name);
-        lua_setfield(L, table, name.c_str());
-    }
+    // The class's full name, raw: how a class table given as a type argument is recognised.
+    lua_pushstring(L, cls->fullName.c_str());
+    lua_setfield(L, table, "__fullname");
+    // Statics of the bases are reachable through the derived class too; its own ones come last and win.
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = cls; c; c = c->parent) chain.insert(chain.begin(), c);
+    for (const ClassInfo* c : chain)
+        for (auto& [name, ov] : c->statics) {
+            pushDispatcher(L, &ov, c->fullName + "." + name);
+            lua_setfield(L, table, name.c_str());
+        }
     for (auto& [name, value] : cls->enumValues) {
         lua_pushinteger(L, value);
         lua_setfield(L, table, name.c_str());

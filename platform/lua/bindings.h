@@ -73,6 +73,9 @@ struct ClassInfo {
     std::map<std::string, Overloads, std::less<>> metas; // "__add", "__eq", ...
     Overloads constructors;
     std::vector<std::pair<std::string, int64_t>> enumValues;
+    // Indexing by a non-string key (`list[0]`, `map[key]`): takes self and the key; the setter also the value.
+    std::optional<Callable> indexGet;
+    std::optional<Callable> indexSet;
 
     int depth() const { return parent ? parent->depth() + 1 : 0; }
 };
@@ -130,8 +133,10 @@ struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     {
         if (lua_isinteger(L, i)) return true;
         if (lua_type(L, i) != LUA_TNUMBER) return false;
+        // A float counts when it holds a whole number in range (2.0, not 2.5).
+        const lua_Number d = lua_tonumber(L, i);
         lua_Integer n;
-        return lua_numbertointeger(lua_tonumber(L, i), &n);
+        return lua_numbertointeger(d, &n) && static_cast<lua_Number>(n) == d;
     }
     static T get(lua_State* L, int i)
     {
@@ -528,6 +533,14 @@ public:
     Class& Factory(F f)
     {
         m_info.constructors.list.push_back(detail::wrapFunction(std::move(f)));
+        return *this;
+    }
+    // Indexing by a key that is not a member name: get(T&, K) and set(T&, K, V).
+    template <class G, class S>
+    Class& Indexer(G get, S set)
+    {
+        m_info.indexGet = member(std::move(get));
+        m_info.indexSet = member(std::move(set));
         return *this;
     }
     // A metamethod such as "__add", "__eq", "__tostring", "__unm".

@@ -218,7 +218,14 @@ lua_State* Env::Open()
     lua_setfield(L, -2, "exit");
     lua_pop(L, 1);
     installSearchers(L);
-    Bindings::Install(L);
+    lua_pushcfunction(L, [](lua_State* S) {
+        Bindings::Install(S);
+        return 0;
+    });
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+        engine::Debug::LogError(std::string("Lua: the bindings could not be installed: ") + lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
     return L;
 }
 

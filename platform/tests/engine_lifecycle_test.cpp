@@ -387,3 +387,16 @@ TEST_F(EngineTest, InstantiateCopiesTheHierarchy)
     EXPECT_FLOAT_EQ(copyKid->localPosition().y, 2.0f);
     EXPECT_TRUE(logged("cannot be copied"));
 }
+
+TEST_F(EngineTest, ObjectNameIsTheNameOfItsComponents)
+{
+    GameObject* go = GameObject::Create("first");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(go->transform()->name(), "first");
+    go->setName("second");
+    EXPECT_EQ(r->name(), "second");
+    EXPECT_EQ(go->transform()->name(), "second");
+    r->setName("third");
+    EXPECT_EQ(go->name(), "third");
+    EXPECT_EQ(go->transform()->name(), "third");
+}

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "platform/engine/application.h"
+#include "platform/lua/bind_engine.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/env.h"
 
@@ -86,14 +87,8 @@ void Register()
         .Static("Call", &Tools::Call)
         .StaticField("counter", &Tools::counter)
         .ReadOnlyStaticField("LIMIT", &Tools::LIMIT);
-    lua::Class<Object>("Engine.Object").Property("name", &Object::name, &Object::setName);
-    lua::Class<GameObject>("Engine.GameObject")
-        .Base<Object>()
-        .Static("Create", [](std::string n) { return GameObject::Create(std::move(n)); })
-        .Property("activeSelf", &GameObject::activeSelf)
-        .Method("SetActive", &GameObject::SetActive);
-    lua::Class<Component>("Engine.Component").Base<Object>().Property("gameObject", &Component::gameObject);
-    lua::Class<Base>("Test.Base").Base<Component>().Method("Who", &Base::Who).Method("Hit", &Base::Hit).ReadOnlyField("hits", &Base::hits);
+    lua::BindEngine();
+    lua::Class<Base>("Test.Base").Base<ScriptBehaviour>().Method("Who", &Base::Who).Method("Hit", &Base::Hit).ReadOnlyField("hits", &Base::hits);
     lua::Class<Derived>("Test.Derived").Base<Base>().Method("Who2", &Derived::Who2);
 }
 
@@ -170,7 +165,7 @@ TEST_F(LuaTest, ObjectsKeepIdentityAndReadAsDestroyed)
     EXPECT_EQ(eval("return comp:Who() .. comp:Who2() .. comp.name"), "basederivedhero");
     EXPECT_EQ(eval("comp:Hit(); comp:Hit(); return comp.hits"), "2");
     EXPECT_NE(eval("comp.hits = 5").find("Test.Derived.hits is read-only"), std::string::npos) << eval("comp.hits = 5");
-    EXPECT_EQ(eval("return rawequal(comp.gameObject, CS.Engine.GameObject.Create('x')) "), "false");
+    EXPECT_EQ(eval("return rawequal(comp.gameObject, CS.Engine.GameObject('x')) "), "false");
     EXPECT_EQ(eval("comp.gameObject:SetActive(false); return comp.gameObject.activeSelf"), "false");
     EXPECT_FALSE(go->activeSelf());
     Object::DestroyImmediate(go);
@@ -259,6 +254,31 @@ TEST_F(LuaTest, LoadersAndTextOnlyChunks)
     L = lua::Env::Open();
     EXPECT_NE(eval("return require 'mods.host'").find("module 'mods.host' not found"), std::string::npos)
         << "the host's loaders belong to one environment";
+}
+
+struct Outer {
+    static int Id() { return 1; }
+};
+struct Inner {
+    static int Id() { return 2; }
+};
+struct Later : Outer {
+    static int Own() { return 3; }
+};
+
+TEST_F(LuaTest, NestedClassesAndInheritedStatics)
+{
+    static bool once = false;
+    if (!once) {
+        once = true;
+        lua::Class<Outer>("Test.Outer").Static("Id", &Outer::Id);
+        lua::Class<Inner>("Test.Outer.Inner").Static("Id", &Inner::Id); // registered after its outer class
+        lua::Class<Later>("Test.Later").Base<Outer>().Static("Own", &Later::Own);
+    }
+    lua::Env::Close();
+    L = lua::Env::Open();
+    EXPECT_EQ(eval("return CS.Test.Outer.Id() .. CS.Test.Outer.Inner.Id()"), "12");
+    EXPECT_EQ(eval("return CS.Test.Later.Id() .. CS.Test.Later.Own()"), "13");
 }
 
 TEST_F(LuaTest, PrintAndExitReachTheEngine)
