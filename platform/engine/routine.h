@@ -154,7 +154,22 @@ public:
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
-        std::suspend_always yield_value(Yield y)
+        // g++ 12 destroys a temporary with a destructor that appears in a co_yield operand twice, so a
+        // Yield (or a wait holding a predicate) must be named before it is yielded:
+        //     engine::Yield wait = engine::WaitUntil{...};
+        //     co_yield wait;
+        // The plain waits below hold nothing to destroy and can be yielded directly.
+        std::suspend_always yield_value(const Yield& y)
+        {
+            current = y;
+            return {};
+        }
+        std::suspend_always yield_value(Yield&&) = delete;
+        std::suspend_always yield_value(WaitForSeconds w) { return set(w); }
+        std::suspend_always yield_value(WaitForSecondsRealtime w) { return set(w); }
+        std::suspend_always yield_value(WaitForEndOfFrame w) { return set(w); }
+        std::suspend_always yield_value(WaitForFixedUpdate w) { return set(w); }
+        std::suspend_always set(Yield y)
         {
             current = std::move(y);
             return {};

@@ -34,7 +34,8 @@ Routine Inner()
 Routine Outer()
 {
     note("outer0");
-    co_yield Yield(std::make_shared<Routine>(Inner()));
+    Yield inner(std::make_shared<Routine>(Inner()));
+    co_yield inner;
     note("outer1");
 }
 
@@ -105,7 +106,8 @@ TEST_F(RoutineTest, WaitUntilEndOfFrameAndOtherRoutine)
 {
     bool flag = false;
     auto waiter = [&]() -> Routine {
-        co_yield WaitUntil{[&] { return flag; }};
+        Yield until = WaitUntil{[&] { return flag; }};
+        co_yield until;
         note("until");
     };
     auto endOfFrame = []() -> Routine {
@@ -114,7 +116,8 @@ TEST_F(RoutineTest, WaitUntilEndOfFrameAndOtherRoutine)
     };
     Coroutine frames = host->StartCoroutine(Frames());
     auto afterFrames = [frames]() -> Routine {
-        co_yield Yield(frames);
+        Yield afterFrames(frames);
+        co_yield afterFrames;
         note("after-frames");
     };
     host->StartCoroutine(waiter());
