@@ -1,6 +1,11 @@
 #pragma once
-// The engine's simple web GET. Serves local files (plain paths and "file://" URLs); the request runs on a
-// worker thread and the caller polls isDone() or blocks in WaitForCompletion().
+// The engine's simple web GET. Serves local files (plain paths and "file://" URLs) and plain HTTP
+// ("http://", HTTP/1.1, redirects followed); "https://" is not supported. The request runs on a worker
+// thread and the caller polls isDone() or blocks in WaitForCompletion(). From a routine:
+//   engine::Yield wait = engine::WaitUntil{[request] { return request->isDone(); }};
+//   co_yield wait;
+// (a named wait: g++ 12 destroys a WaitUntil temporary inside a co_yield expression twice). Error texts
+// never contain the URL.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -14,9 +19,15 @@ namespace engine {
 
 class WebRequest {
 public:
+    // Time limits of an HTTP request: to connect to one address, and without any byte arriving.
+    static constexpr int kConnectTimeoutMs = 10000;
+    static constexpr int kIdleTimeoutMs = 30000;
+    static constexpr int kMaxRedirects = 8;
+
     // Starts a GET of `url` and returns at once.
     static std::shared_ptr<WebRequest> Get(std::string url);
 
+    // Aborts a request still running and waits for its worker (which then returns promptly).
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -40,7 +51,13 @@ private:
     explicit WebRequest(std::string url);
     void Perform();
     void PerformFile(const std::string& path);
+    void PerformHttp(const std::string& url);
     void Finish();
+
+    // The socket of the HTTP exchange in progress, so that an abort can wake the worker.
+    int OpenSocket(int family);
+    void CloseSocket();
+    bool aborted() const { return m_abort.load(std::memory_order_acquire); }
 
     std::string m_url;
     std::string m_error;
@@ -48,8 +65,11 @@ private:
     std::vector<uint8_t> m_bytes;
 
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_abort{false};
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::mutex m_socketMutex; // guards m_socket against an abort from another thread
+    int m_socket = -1;
     std::thread m_worker;
 };
 
