@@ -7,11 +7,15 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/settings.h"
+#include "platform/lua/env.h"
+#include "shell/lua/lua_env_helper.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +30,13 @@ void printLog(const std::string& message, const std::string& stackTrace, engine:
     std::fflush(out);
 }
 
+int g_scriptErrors = 0; // script errors logged during run-script
+
+void countScriptErrors(const std::string& message, const std::string&, engine::LogType type)
+{
+    if (type == engine::LogType::Error && message.rfind("LuaException:", 0) == 0) ++g_scriptErrors;
+}
+
 int fail(const std::string& message)
 {
     std::cerr << "fishhost: " << message << "\n";
@@ -37,8 +48,20 @@ int fail(const std::string& message)
 int RunHost(const Options& options)
 {
     std::error_code ec;
+    const bool script = !options.runScript.empty();
     const fs::path content = fs::absolute(options.content, ec);
-    if (!fs::is_directory(content, ec)) return fail("content folder '" + options.content + "' does not exist");
+    // run-script needs a content folder only when one is named.
+    const bool haveContent = fs::is_directory(content, ec);
+    if (!haveContent && (!script || options.contentGiven))
+        return fail("content folder '" + options.content + "' does not exist");
+    std::string scriptText;
+    if (script) {
+        std::ifstream in(options.runScript, std::ios::binary);
+        if (!in) return fail("cannot read script '" + options.runScript + "'");
+        std::ostringstream s;
+        s << in.rdbuf();
+        scriptText = s.str();
+    }
 
     fs::path data;
     bool temporaryData = false;
@@ -79,6 +102,27 @@ int RunHost(const Options& options)
 
     RegisterComponents();
     engine::SceneFile::RegisterFolder((content / "scenes").string());
+    if (script) {
+        g_scriptErrors = 0;
+        const int token = engine::Debug::AddMessageHandler(countScriptErrors);
+        engine::Engine::SetFrameTime(options.frameTime);
+        engine::Engine::SetRealTimeMode(options.realTime);
+        const bool ok = XluaTool::LuaEnvHelper::XLuaEnv() &&
+                        lua::Env::DoString(scriptText, "@" + options.runScript, 0);
+        if (ok && !engine::Application::quitRequested()) {
+            if (options.frames) engine::Engine::Run(*options.frames);
+            else if (options.seconds) engine::Engine::RunFor(*options.seconds);
+            else engine::Engine::Run(1);
+        }
+        int code = engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
+        if (!ok || (!engine::Application::quitRequested() && g_scriptErrors > 0)) code = 1;
+        engine::Engine::Shutdown();
+        XluaTool::LuaEnvHelper::ResetLuaEvn();
+        engine::Debug::RemoveMessageHandler(token);
+        engine::Engine::Reset();
+        if (temporaryData) fs::remove_all(data, ec);
+        return code;
+    }
     if (!engine::SceneManager::HasScene(options.scene))
         return fail("scene '" + options.scene + "' is not in " + (content / "scenes").string());
 

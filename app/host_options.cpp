@@ -19,6 +19,7 @@ bool parseNumber(const std::string& text, double& out)
 std::string Usage()
 {
     return "usage: fishhost [options]\n"
+           "       fishhost run-script FILE [options]\n"
            "\n"
            "Runs a content folder headless: the start-up scene and the frame loop, printing the engine log.\n"
            "\n"
@@ -34,12 +35,24 @@ std::string Usage()
            "  --scene NAME       the scene to start with [default: StartUpScene]\n"
            "  --help             this text\n"
            "\n"
-           "Without --frames or --seconds the host runs until the application quits.\n";
+           "Without --frames or --seconds the host runs until the application quits.\n"
+           "\n"
+           "run-script runs FILE in the host's Lua environment with every binding, then the frame loop (one\n"
+           "frame unless --frames or --seconds say otherwise, or until os.exit). An uncaught error prints its\n"
+           "traceback and the exit status is 1; os.exit(code) sets the status.\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error)
 {
     size_t i = 0;
+    if (!args.empty() && args[0] == "run-script") {
+        if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+            error = "run-script needs a file";
+            return false;
+        }
+        options.runScript = args[1];
+        i = 2;
+    }
     auto value = [&](const std::string& name, std::string& out) {
         if (i + 1 >= args.size()) {
             error = name + " needs a value";
@@ -56,6 +69,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.help = true;
         } else if (a == "--content") {
             if (!value(a, options.content)) return false;
+            options.contentGiven = true;
         } else if (a == "--data") {
             if (!value(a, options.data)) return false;
         } else if (a == "--scene") {

@@ -15,6 +15,8 @@ struct Options {
     bool realTime = false;
     bool help = false;
     std::string scene = "StartUpScene";
+    std::string runScript; // run-script FILE: run a Lua file instead of the start-up scene
+    bool contentGiven = false;
 };
 
 // Parses argv; false with a message in `error` on a bad option.

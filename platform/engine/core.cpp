@@ -573,7 +573,7 @@ void forEachScript(EngineCore& core, void (*call)(ScriptBehaviour*))
     // New components land at the end of the list; they have not started, so the check skips them.
     for (size_t i = 0; i < core.scripts.size(); ++i) {
         ScriptBehaviour* s = core.scripts[i];
-        if (s && (EngineCore::Hooks(s) & Hook) && s->started() && s->isActiveAndEnabled())
+        if (s && (EngineCore::Hooks(s) & Hook) && s->started() && s->enabled() && s->gameObject()->activeInHierarchy())
             EngineCore::Safe([&] { call(s); });
     }
 }

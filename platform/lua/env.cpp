@@ -13,8 +13,8 @@
 namespace lua {
 namespace {
 
-lua_State* g_state = nullptr;
-uint64_t g_generation = 0;
+using detail::g_generation;
+using detail::g_state;
 std::vector<Searcher> g_searchers; // the host's own loaders of this environment
 
 int traceback(lua_State* L)
@@ -238,11 +238,28 @@ void Env::Close()
     lua_close(L);
 }
 
-bool Env::IsOpen() { return g_state != nullptr; }
-lua_State* Env::State() { return g_state; }
-uint64_t Env::Generation() { return g_generation; }
 
 void Env::AddSearcher(Searcher searcher) { g_searchers.push_back(std::move(searcher)); }
+
+int Env::PushErrorHandler(lua_State* L)
+{
+    lua_pushcfunction(L, traceback);
+    return lua_gettop(L);
+}
+
+bool Env::PCallWithHandler(lua_State* L, int nargs, int nresults, int handler)
+{
+    const int status = lua_pcall(L, nargs, nresults, handler);
+    if (status == LUA_OK) {
+        if (nresults == 0) lua_settop(L, handler - 1);
+        else lua_remove(L, handler);
+        return true;
+    }
+    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+    lua_settop(L, handler - 1);
+    logScriptError(text);
+    return false;
+}
 
 bool Env::PCall(lua_State* L, int nargs, int nresults, std::string* error)
 {

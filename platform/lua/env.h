@@ -16,6 +16,12 @@ namespace lua {
 using Searcher = std::function<bool(lua_State* L, const std::string& module, std::string& chunk, std::string& chunkName,
                                     std::string& missing)>;
 
+namespace detail {
+// The open environment and its generation (read inline on the hot paths of handles and calls).
+inline lua_State* g_state = nullptr;
+inline uint64_t g_generation = 0;
+} // namespace detail
+
 class Env {
 public:
     // Opens a new environment (closing the previous one). The standard libraries are opened; the default
@@ -25,10 +31,10 @@ public:
     static lua_State* Open();
     // Closes the environment; every handle taken from it becomes inert.
     static void Close();
-    static bool IsOpen();
-    static lua_State* State(); // null when closed
+    static bool IsOpen() { return detail::g_state != nullptr; }
+    static lua_State* State() { return detail::g_state; } // null when closed
     // Counts environments opened by this process; a handle remembers the one it came from.
-    static uint64_t Generation();
+    static uint64_t Generation() { return detail::g_generation; }
 
     // `require` searchers after the preload searcher, in order: the host's own loader first, then the
     // built-in resources ("<resources>/<a/b>.lua") and the packaged root ("<streaming>/<a/b>.lua").
@@ -40,6 +46,10 @@ public:
     // Calls the function below its `nargs` arguments on the stack under a protected call with a traceback;
     // on failure logs "LuaException: <message>" with the traceback and leaves nothing.
     static bool PCall(lua_State* L, int nargs, int nresults, std::string* error = nullptr);
+    // The same with the traceback handler pushed by the caller before the function (PushErrorHandler
+    // returns its index); the handler is popped afterwards. Saves moving it under the arguments.
+    static int PushErrorHandler(lua_State* L);
+    static bool PCallWithHandler(lua_State* L, int nargs, int nresults, int handler);
 
     // The garbage collector's periodic step (the host calls it once a second).
     static void Tick();

@@ -51,20 +51,10 @@ Handle Handle::FromStack(lua_State* L, int index)
     return h;
 }
 
-bool Handle::valid() const { return m_ref > 0 && Env::IsOpen() && m_generation == Env::Generation(); }
-
 void Handle::Dispose()
 {
     if (valid()) luaL_unref(Env::State(), LUA_REGISTRYINDEX, m_ref);
     m_ref = 0;
-}
-
-lua_State* Handle::Push() const
-{
-    if (!valid()) return nullptr;
-    lua_State* L = Env::State();
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref);
-    return L;
 }
 
 bool Handle::SameAs(const Handle& other) const

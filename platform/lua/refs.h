@@ -2,6 +2,8 @@
 // Handles to Lua tables and functions held by C++. Each handle owns its own registry reference: a copy
 // takes another one, Dispose is idempotent, and a handle from an environment that has been closed is inert
 // (using it logs and does nothing; disposing it does nothing).
+#include "platform/lua/env.h"
+
 #include <lua.h>
 
 #include <cstdint>
@@ -23,11 +25,16 @@ public:
     static Handle FromStack(lua_State* L, int index);
 
     // True while it refers to a value of the open environment it came from.
-    bool valid() const;
+    bool valid() const { return m_ref > 0 && detail::g_state && m_generation == detail::g_generation; }
     bool empty() const { return m_ref <= 0; }
     void Dispose();
     // Pushes the value (nil when not valid) and returns the state, or null when the environment is gone.
-    lua_State* Push() const;
+    lua_State* Push() const
+    {
+        if (!valid()) return nullptr;
+        lua_rawgeti(detail::g_state, LUA_REGISTRYINDEX, m_ref);
+        return detail::g_state;
+    }
     // Two handles to the same Lua value.
     bool SameAs(const Handle& other) const;
 

@@ -1,0 +1,144 @@
+// The Lua host's per-frame costs next to the raw Lua C API doing the same work:
+// - forwarding Update to 1,000 bound script tables for 1,000 frames (target: within 1.3x of raw calls
+//   through cached references);
+// - a static method call from Lua into C++ through the bindings, next to a hand-written lua_CFunction
+//   (target: within 1.5x).
+#include "platform/engine/engine.h"
+#include "platform/engine/gameobject.h"
+#include "platform/engine/time.h"
+#include "platform/lua/bindings.h"
+#include "platform/lua/env.h"
+#include "shell/lua/bind_all.h"
+#include "shell/lua/lua_behaviour.h"
+#include "shell/lua/lua_env_helper.h"
+
+#include <benchmark/benchmark.h>
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kTables = 1000;
+constexpr int kFrames = 1000;
+
+const char* kClass = R"(
+    Counter = {}
+    Counter.__index = Counter
+    function Counter.new() return setmetatable({ n = 0 }, Counter) end
+    function Counter:Update() self.n = self.n + 1 end
+)";
+
+void BM_LuaBehaviourUpdate(benchmark::State& state)
+{
+    engine::Engine::Reset();
+    XluaTool::BindAll();
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
+    lua::Env::DoString(kClass, "=bench");
+    engine::Time::setFixedDeltaTime(1000.0f);
+    for (int i = 0; i < kTables; ++i) {
+        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
+        b->usingFixedUpdate = false;
+        b->usingLateUpdate = false;
+        lua_getglobal(L, "Counter");
+        lua_getfield(L, -1, "new");
+        lua_call(L, 0, 1);
+        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
+        lua_pop(L, 2);
+    }
+    engine::Engine::Step();
+    for (auto _ : state)
+        for (int f = 0; f < kFrames; ++f) engine::Engine::Step();
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_LuaBehaviourUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Baseline: the same Update functions called with the raw API through cached registry references.
+void BM_RawUpdate(benchmark::State& state)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, kClass);
+    std::vector<std::pair<int, int>> refs; // table, function
+    for (int i = 0; i < kTables; ++i) {
+        lua_getglobal(L, "Counter");
+        lua_getfield(L, -1, "new");
+        lua_call(L, 0, 1);
+        lua_getfield(L, -1, "Update");
+        const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+        const int tb = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pop(L, 1);
+        refs.emplace_back(tb, fn);
+    }
+    for (auto _ : state)
+        for (int f = 0; f < kFrames; ++f)
+            for (auto [tb, fn] : refs) {
+                lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+                lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+                lua_pcall(L, 1, 0, 0);
+            }
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    lua_close(L);
+}
+BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct BenchMath {
+    static int Add(int a, int b) { return a + b; }
+};
+
+const char* kLoop = "local f = ... ; local s = 0; for i = 1, 1000000 do s = f(s, 1) end; return s";
+
+void runLoop(benchmark::State& state, lua_State* L, bool bound)
+{
+    luaL_loadstring(L, kLoop);
+    const int chunk = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, chunk);
+        if (bound) luaL_dostring(L, "return CS.Bench.Math.Add");
+        else lua_getglobal(L, "Add");
+        lua_pcall(L, 1, 1, 0);
+        benchmark::DoNotOptimize(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+    }
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000000,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_BoundStaticCall(benchmark::State& state)
+{
+    static bool bound = false;
+    if (!bound) {
+        bound = true;
+        lua::Class<BenchMath>("Bench.Math").Static("Add", &BenchMath::Add);
+    }
+    lua_State* L = lua::Env::Open();
+    runLoop(state, L, true);
+    lua::Env::Close();
+}
+BENCHMARK(BM_BoundStaticCall)->Unit(benchmark::kMillisecond);
+
+int rawAdd(lua_State* L)
+{
+    lua_pushinteger(L, luaL_checkinteger(L, 1) + luaL_checkinteger(L, 2));
+    return 1;
+}
+
+void BM_RawStaticCall(benchmark::State& state)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    lua_register(L, "Add", rawAdd);
+    runLoop(state, L, false);
+    lua_close(L);
+}
+BENCHMARK(BM_RawStaticCall)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#include "platform/engine/resources/resources.h"
+
+#include "platform/engine/application.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources/asset_kinds.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, Ref<Object>>& loadedResources()
+{
+    static std::map<std::string, Ref<Object>> table;
+    return table;
+}
+
+} // namespace
+
+Object* Resources::Load(std::string_view path, const AssetType& type)
+{
+    namespace fs = std::filesystem;
+    if (path.empty() || path.back() == '/') return nullptr;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+    const std::string stem(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    const fs::path dir = fs::path(Application::resourcesPath()) / folder;
+
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        const fs::path& p = entry.path();
+        if (p.stem().string() == stem && p.has_extension()) files.push_back(p);
+    }
+    std::sort(files.begin(), files.end());
+
+    for (const fs::path& file : files) {
+        const std::string key = file.string();
+        Object* obj = nullptr;
+        auto it = loadedResources().find(key);
+        if (it != loadedResources().end()) obj = it->second.get();
+        if (!obj) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) continue;
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string error;
+            obj = AssetKinds::Load(AssetKinds::KindForFile(file.filename().string()), stem, bytes, error);
+            if (!obj) {
+                Debug::LogError("Resources: '" + std::string(path) + "' (" + file.filename().string() + ") cannot be loaded: " + error);
+                continue;
+            }
+            loadedResources()[key] = Ref<Object>(obj);
+        }
+        if (type.Matches(obj)) return obj;
+    }
+    return nullptr;
+}
+
+void Resources::ReleaseUnused() { loadedResources().clear(); }
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include "shell/lua/bind_shell.h"
+
+#include "core/lua/bind_core.h"
+#include "platform/engine/animation.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/gameobject.h"
+#include "platform/engine/transform.h"
+#include "platform/lua/bind_engine.h"
+#include "shell/lua/bind_all.h"
+#include "shell/lua/lua_behaviour.h"
+#include "shell/lua/lua_env_helper.h"
+#include "transport/lua/bind_transport.h"
+
+namespace lua {
+namespace {
+
+// A legacy animation state as scripts see it: the live state of the animation, looked up by name on use.
+struct AnimationStateRef {
+    engine::Ref<engine::Animation> anim;
+    std::string name;
+    engine::AnimationState& get() const
+    {
+        engine::AnimationState* s = anim ? anim->GetState(name) : nullptr;
+        if (!s) throw std::runtime_error("the animation state '" + name + "' is gone");
+        return *s;
+    }
+};
+
+} // namespace
+
+void BindShell()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    BindEngine();
+    using XluaTool::LuaBehaviour;
+    using TR = const TableRef&;
+    using FR = const FunctionRef&;
+
+    Class<AnimationStateRef>("Engine.AnimationState")
+        .Property("name", [](const AnimationStateRef& s) { return s.get().name(); })
+        .Property("length", [](const AnimationStateRef& s) { return s.get().length(); })
+        .Property(
+            "time", [](const AnimationStateRef& s) { return s.get().time; }, [](AnimationStateRef& s, float v) { s.get().time = v; })
+        .Property(
+            "speed", [](const AnimationStateRef& s) { return s.get().speed; }, [](AnimationStateRef& s, float v) { s.get().speed = v; })
+        .Property(
+            "weight", [](const AnimationStateRef& s) { return s.get().weight; },
+            [](AnimationStateRef& s, float v) { s.get().weight = v; })
+        .Property(
+            "enabled", [](const AnimationStateRef& s) { return s.get().enabled; },
+            [](AnimationStateRef& s, bool v) { s.get().enabled = v; })
+        .Property(
+            "normalizedTime", [](const AnimationStateRef& s) { return s.get().normalizedTime(); },
+            [](AnimationStateRef& s, float v) { s.get().setNormalizedTime(v); });
+
+    Class<engine::Animator>("Engine.Animator")
+        .Base<engine::ScriptBehaviour>()
+        .Field("speed", &engine::Animator::speed)
+        .Method("Play", &engine::Animator::Play)
+        .Method("Stop", &engine::Animator::Stop)
+        .Property("isPlaying", &engine::Animator::isPlaying)
+        .Method("AddClip",
+                [](engine::Animator& a, const std::string& name, float length, bool loop) {
+                    if (!a.runtimeAnimatorController) a.runtimeAnimatorController = std::make_shared<engine::RuntimeAnimatorController>();
+                    a.runtimeAnimatorController->AddClip(name, length, loop);
+                })
+        .Method("ShareController",
+                [](engine::Animator& a, engine::Animator& from) { a.runtimeAnimatorController = from.runtimeAnimatorController; })
+        .Method("GetClipNames", [](const engine::Animator& a) {
+            std::vector<std::string> out;
+            if (a.runtimeAnimatorController)
+                for (auto& c : a.runtimeAnimatorController->animationClips) out.push_back(c->name);
+            return out;
+        });
+    RegisterComponentFactory<engine::Animator>();
+
+    Class<LuaBehaviour>("XluaTool.LuaBehaviour")
+        .Base<engine::ScriptBehaviour>()
+        .Field("usingUpdate", &LuaBehaviour::usingUpdate)
+        .Field("usingFixedUpdate", &LuaBehaviour::usingFixedUpdate)
+        .Field("usingLateUpdate", &LuaBehaviour::usingLateUpdate)
+        .Field("strAutoBindLuaClass", &LuaBehaviour::strAutoBindLuaClass)
+        .Field("strLuaClassName", &LuaBehaviour::strLuaClassName)
+        .Field("bAutoBindAfterStartLua", &LuaBehaviour::bAutoBindAfterStartLua)
+        .Method("BindLuaTable", &LuaBehaviour::BindLuaTable)
+        .Method("BindLuaScript", &LuaBehaviour::BindLuaScript)
+        .Method("GetLuaTable", &LuaBehaviour::GetLuaTable)
+        .Method("GetLuaClassName", &LuaBehaviour::GetLuaClassName)
+        .Method("DestroyMe", &LuaBehaviour::DestroyMe)
+        .Method("SendCommeEvent", &LuaBehaviour::SendCommeEvent)
+        .Method("LuaInvoke", static_cast<void (LuaBehaviour::*)(float, FR, TR)>(&LuaBehaviour::LuaInvoke))
+        .Method("LuaInvoke", static_cast<void (LuaBehaviour::*)(float, const std::string&, TR)>(&LuaBehaviour::LuaInvoke))
+        .Method("LuaInvokeRealTime", &LuaBehaviour::LuaInvokeRealTime)
+        .Method("RunCoroutine", &LuaBehaviour::RunCoroutine)
+        .Method("CancelCoroutine", &LuaBehaviour::CancelCoroutine)
+        .Method("LuaInvokeRealtime", &LuaBehaviour::LuaInvokeRealtime)
+        .Method("LuaInvokeRepeating", &LuaBehaviour::LuaInvokeRepeating)
+        .Method("LuaInvokeRepeatingRealtime", &LuaBehaviour::LuaInvokeRepeatingRealtime)
+        .Method("CancelLuaInvoke", &LuaBehaviour::CancelLuaInvoke)
+        .Method("CancleLuaInvokeAll", &LuaBehaviour::CancleLuaInvokeAll);
+    RegisterComponentFactory<LuaBehaviour>();
+
+    using XluaTool::LuaAPI;
+    Class<LuaAPI>("XluaTool.LuaAPI")
+        .Static("Instantiate",
+                static_cast<engine::GameObject* (*)(engine::GameObject*, engine::Transform*, const engine::Vector3&,
+                                                    const engine::Vector3&)>(&LuaAPI::Instantiate))
+        .Static("Instantiate", static_cast<engine::GameObject* (*)(engine::GameObject*, engine::Transform*)>(&LuaAPI::Instantiate))
+        .Static("Instantiate", static_cast<engine::GameObject* (*)(engine::GameObject*, engine::GameObject*)>(&LuaAPI::Instantiate))
+        .Static("Instantiate", static_cast<engine::GameObject* (*)(engine::GameObject*)>(&LuaAPI::Instantiate))
+        .Static("GetAnimationState",
+                [](engine::Animation* anim, const std::string& name) -> std::optional<AnimationStateRef> {
+                    if (!LuaAPI::GetAnimationState(anim, name)) return std::nullopt;
+                    return AnimationStateRef{engine::Ref<engine::Animation>(anim), name};
+                })
+        .Static("GetLuaTableGID", &LuaAPI::GetLuaTableGID)
+        .Static("TestDIN", &LuaAPI::TestDIN);
+    Class<XluaTool::LuaTableEx>("XluaTool.LuaTableEx");
+
+    using Common::Util::AnimationEventData, Common::Util::LuaAnimationEvent, Common::Util::LuaKeyboard;
+    Class<AnimationEventData>("Common.Util.AnimationEventData")
+        .Factory([] { return AnimationEventData{}; })
+        .Field("key", &AnimationEventData::key)
+        .Field("luaFunc", &AnimationEventData::luaFunc)
+        .Field("param", &AnimationEventData::param);
+    Class<LuaAnimationEvent>("Common.Util.LuaAnimationEvent")
+        .Base<engine::ScriptBehaviour>()
+        .Static("Get", static_cast<LuaAnimationEvent* (*)(engine::GameObject*)>(&LuaAnimationEvent::Get))
+        .Static("Get", static_cast<LuaAnimationEvent* (*)(engine::GameObject*, TR)>(&LuaAnimationEvent::Get))
+        .Method("AddEvent", &LuaAnimationEvent::AddEvent)
+        .Method("OnAnimationEvent", &LuaAnimationEvent::OnAnimationEvent)
+        .Field("luaTable", &LuaAnimationEvent::luaTable);
+    RegisterComponentFactory<LuaAnimationEvent>();
+    Class<LuaKeyboard>("Common.Util.LuaKeyboard")
+        .Base<engine::ScriptBehaviour>()
+        .Method("BindLuaTable", &LuaKeyboard::BindLuaTable);
+    RegisterComponentFactory<LuaKeyboard>();
+}
+
+} // namespace lua
+
+namespace XluaTool {
+
+void BindAll()
+{
+    lua::BindEngine();
+    lua::BindCore();
+    lua::BindTransport();
+    lua::BindShell();
+}
+
+} // namespace XluaTool
