@@ -1,4 +1,4 @@
-#include "engine_fixture.h"
+#include "lua_fixture.h"
 
 #include "platform/engine/application.h"
 #include "platform/lua/bind_engine.h"
@@ -94,28 +94,9 @@ void Register()
 
 } // namespace bindtest
 
-class LuaTest : public EngineTest {
+class LuaTest : public LuaEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        bindtest::Register();
-        L = lua::Env::Open();
-    }
-    void TearDown() override { lua::Env::Close(); }
-
-    // Runs code that returns one value; gives it as text ("error: ..." when it raised).
-    std::string eval(const std::string& code)
-    {
-        std::string error;
-        if (!lua::Env::DoString(code, "=test", 1, &error)) return "error: " + error;
-        size_t n = 0;
-        const char* s = luaL_tolstring(L, -1, &n);
-        std::string out(s, n);
-        lua_pop(L, 2);
-        return out;
-    }
-    lua_State* L = nullptr;
+    void RegisterBindings() override { bindtest::Register(); }
 };
 
 TEST_F(LuaTest, StaticMembersOverloadsAndFields)

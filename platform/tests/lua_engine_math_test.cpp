@@ -1,6 +1,6 @@
 // Scripts using the engine's value types: vectors, quaternions, colours, rectangles, bounds, matrices,
 // curves, Mathf and Random.
-#include "engine_fixture.h"
+#include "lua_fixture.h"
 
 #include "platform/lua/bind_engine.h"
 #include "platform/lua/env.h"
@@ -14,29 +14,8 @@ struct Case {
     const char* expected;
 };
 
-class LuaMathTest : public enginetest::EngineTest {
+class LuaMathTest : public enginetest::LuaEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        lua::BindEngine();
-        L = lua::Env::Open();
-        ASSERT_TRUE(lua::Env::DoString("E = CS.Engine; V2, V3, Q = E.Vector2, E.Vector3, E.Quaternion", "=prelude"));
-    }
-    void TearDown() override { lua::Env::Close(); }
-
-    // Runs code that returns one value and gives it as text ("error: ..." when it raised).
-    std::string eval(const std::string& code)
-    {
-        std::string error;
-        if (!lua::Env::DoString(code, "=test", 1, &error)) return "error: " + error;
-        size_t n = 0;
-        const char* s = luaL_tolstring(L, -1, &n);
-        std::string out(s, n);
-        lua_pop(L, 2);
-        return out;
-    }
-    // Each case is an expression and the text it must give.
     void expectAll(std::initializer_list<Case> cases)
     {
         for (const Case& c : cases)

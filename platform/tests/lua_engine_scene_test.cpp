@@ -1,6 +1,6 @@
 // Scripts building and changing a scene: objects, the transform tree, components by type, messages,
 // timed calls, destruction, copies, cameras, textures and scenes.
-#include "engine_fixture.h"
+#include "lua_fixture.h"
 
 #include "platform/engine/camera.h"
 #include "platform/engine/scene.h"
@@ -14,39 +14,8 @@ using namespace engine;
 
 namespace {
 
-class LuaSceneTest : public enginetest::EngineTest {
+class LuaSceneTest : public enginetest::LuaEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        lua::BindEngine();
-        L = lua::Env::Open();
-        ASSERT_TRUE(lua::Env::DoString("E = CS.Engine; V3, Q = E.Vector3, E.Quaternion", "=prelude"));
-    }
-    void TearDown() override { lua::Env::Close(); }
-
-    std::string eval(const std::string& code)
-    {
-        std::string error;
-        if (!lua::Env::DoString(code, "=test", 1, &error)) return "error: " + error;
-        size_t n = 0;
-        const char* s = luaL_tolstring(L, -1, &n);
-        std::string out(s, n);
-        lua_pop(L, 2);
-        return out;
-    }
-    void run(const std::string& code) { ASSERT_TRUE(lua::Env::DoString(code, "=test")) << code; }
-    void expectError(const std::string& code, const std::string& needle)
-    {
-        const std::string got = eval(code);
-        EXPECT_TRUE(got.rfind("error: ", 0) == 0 && got.find(needle) != std::string::npos) << code << "\n gave: " << got;
-    }
-    void setGlobal(const char* name, Object* o)
-    {
-        lua::PushObject(L, o);
-        lua_setglobal(L, name);
-    }
-    lua_State* L = nullptr;
 };
 
 TEST_F(LuaSceneTest, ScriptBuildsATreeMovesAndRotatesIt)

@@ -1,6 +1,6 @@
 // Scripts using the engine's services: time, preferences, the log, application and screen settings,
 // layers, enums and the yield instructions of routines.
-#include "engine_fixture.h"
+#include "lua_fixture.h"
 
 #include "platform/engine/application.h"
 #include "platform/engine/prefs.h"
@@ -16,34 +16,8 @@ using namespace engine;
 
 namespace {
 
-class LuaServicesTest : public enginetest::EngineTest {
+class LuaServicesTest : public enginetest::LuaEngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        lua::BindEngine();
-        L = lua::Env::Open();
-        ASSERT_TRUE(lua::Env::DoString("E = CS.Engine", "=prelude"));
-    }
-    void TearDown() override { lua::Env::Close(); }
-
-    std::string eval(const std::string& code)
-    {
-        std::string error;
-        if (!lua::Env::DoString(code, "=test", 1, &error)) return "error: " + error;
-        size_t n = 0;
-        const char* s = luaL_tolstring(L, -1, &n);
-        std::string out(s, n);
-        lua_pop(L, 2);
-        return out;
-    }
-    void run(const std::string& code) { ASSERT_TRUE(lua::Env::DoString(code, "=test")) << code; }
-    void expectError(const std::string& code, const std::string& needle)
-    {
-        const std::string got = eval(code);
-        EXPECT_TRUE(got.rfind("error: ", 0) == 0 && got.find(needle) != std::string::npos) << code << "\n gave: " << got;
-    }
-    lua_State* L = nullptr;
 };
 
 TEST_F(LuaServicesTest, TimeFollowsTheFrameLoop)
