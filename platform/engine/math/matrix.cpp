@@ -103,24 +103,28 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const
             m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
+namespace {
+// The 2x2 sub-determinants of the top (s) and bottom (c) row pairs, from which the determinant and the
+// cofactors follow.
+struct SubDeterminants {
+    float s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5;
+    explicit SubDeterminants(const Matrix4x4& m)
+        : s0(m.m00 * m.m11 - m.m10 * m.m01), s1(m.m00 * m.m12 - m.m10 * m.m02), s2(m.m00 * m.m13 - m.m10 * m.m03),
+          s3(m.m01 * m.m12 - m.m11 * m.m02), s4(m.m01 * m.m13 - m.m11 * m.m03), s5(m.m02 * m.m13 - m.m12 * m.m03),
+          c0(m.m20 * m.m31 - m.m30 * m.m21), c1(m.m20 * m.m32 - m.m30 * m.m22), c2(m.m20 * m.m33 - m.m30 * m.m23),
+          c3(m.m21 * m.m32 - m.m31 * m.m22), c4(m.m21 * m.m33 - m.m31 * m.m23), c5(m.m22 * m.m33 - m.m32 * m.m23)
+    {
+    }
+    float determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+} // namespace
+
 Matrix4x4 Matrix4x4::inverse() const
 {
-    // Cofactors via 2x2 sub-determinants of the top and bottom row pairs.
-    float s0 = m00 * m11 - m10 * m01;
-    float s1 = m00 * m12 - m10 * m02;
-    float s2 = m00 * m13 - m10 * m03;
-    float s3 = m01 * m12 - m11 * m02;
-    float s4 = m01 * m13 - m11 * m03;
-    float s5 = m02 * m13 - m12 * m03;
-
-    float c5 = m22 * m33 - m32 * m23;
-    float c4 = m21 * m33 - m31 * m23;
-    float c3 = m21 * m32 - m31 * m22;
-    float c2 = m20 * m33 - m30 * m23;
-    float c1 = m20 * m32 - m30 * m22;
-    float c0 = m20 * m31 - m30 * m21;
-
-    float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const SubDeterminants d(*this);
+    const float s0 = d.s0, s1 = d.s1, s2 = d.s2, s3 = d.s3, s4 = d.s4, s5 = d.s5;
+    const float c0 = d.c0, c1 = d.c1, c2 = d.c2, c3 = d.c3, c4 = d.c4, c5 = d.c5;
+    float det = d.determinant();
     if (det == 0.0f || !std::isfinite(det)) return zero();
     float inv = 1.0f / det;
 
@@ -152,22 +156,7 @@ Matrix4x4 Matrix4x4::transpose() const
     return {m00, m01, m02, m03, m10, m11, m12, m13, m20, m21, m22, m23, m30, m31, m32, m33};
 }
 
-float Matrix4x4::determinant() const
-{
-    float s0 = m00 * m11 - m10 * m01;
-    float s1 = m00 * m12 - m10 * m02;
-    float s2 = m00 * m13 - m10 * m03;
-    float s3 = m01 * m12 - m11 * m02;
-    float s4 = m01 * m13 - m11 * m03;
-    float s5 = m02 * m13 - m12 * m03;
-    float c5 = m22 * m33 - m32 * m23;
-    float c4 = m21 * m33 - m31 * m23;
-    float c3 = m21 * m32 - m31 * m22;
-    float c2 = m20 * m33 - m30 * m23;
-    float c1 = m20 * m32 - m30 * m22;
-    float c0 = m20 * m31 - m30 * m21;
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-}
+float Matrix4x4::determinant() const { return SubDeterminants(*this).determinant(); }
 
 bool Matrix4x4::isIdentity() const
 {
