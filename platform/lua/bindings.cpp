@@ -67,22 +67,28 @@ bool derivesFrom(const ClassInfo* cls, const ClassInfo* base)
 
 // ---- calls ----
 
-int dispatchFrom(lua_State* L, const Overloads& ov, const char* name, int first)
+// The member's name (for messages) is the closure's second upvalue, read only when a call fails.
+[[noreturn]] void raiseNoOverload(lua_State* L, const Overloads& ov, int n)
 {
-    const int n = lua_gettop(L) - first + 1;
-    for (const Callable& c : ov.list)
-        if (c.arity == n && c.accepts(L, first)) return c.invoke(L, first);
-    std::string msg = std::string("invalid arguments to ") + name + " (" + std::to_string(n) + " given";
+    std::string msg = std::string("invalid arguments to ") + lua_tostring(L, lua_upvalueindex(2)) + " (" + std::to_string(n) + " given";
     bool arityFits = false;
     for (const Callable& c : ov.list) arityFits |= c.arity == n;
     msg += arityFits ? ", of the wrong types)" : ")";
     RaiseError(L, msg);
 }
 
+int dispatchFrom(lua_State* L, const Overloads& ov, int first)
+{
+    const int n = lua_gettop(L) - first + 1;
+    for (const Callable& c : ov.list)
+        if (c.arity == n && c.accepts(L, first)) return c.invoke(L, first);
+    raiseNoOverload(L, ov, n);
+}
+
 int dispatch(lua_State* L)
 {
     auto* ov = static_cast<const Overloads*>(lua_touserdata(L, lua_upvalueindex(1)));
-    return dispatchFrom(L, *ov, lua_tostring(L, lua_upvalueindex(2)), 1);
+    return dispatchFrom(L, *ov, 1);
 }
 
 // Constructors: the class table comes first and is dropped.
@@ -90,7 +96,7 @@ int construct(lua_State* L)
 {
     auto* ov = static_cast<const Overloads*>(lua_touserdata(L, lua_upvalueindex(1)));
     if (ov->list.empty()) RaiseError(L, std::string(lua_tostring(L, lua_upvalueindex(2))) + " has no constructor");
-    return dispatchFrom(L, *ov, lua_tostring(L, lua_upvalueindex(2)), 2);
+    return dispatchFrom(L, *ov, 2);
 }
 
 void pushDispatcher(lua_State* L, const Overloads* ov, const std::string& name, lua_CFunction fn = dispatch)
