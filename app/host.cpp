@@ -114,9 +114,10 @@ int RunHost(const Options& options)
             else if (options.seconds) engine::Engine::RunFor(*options.seconds);
             else engine::Engine::Run(1);
         }
+        engine::Engine::Shutdown(); // errors in OnApplicationQuit count too
         int code = engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
-        if (!ok || (!engine::Application::quitRequested() && g_scriptErrors > 0)) code = 1;
-        engine::Engine::Shutdown();
+        // Any script error fails the run, whatever os.exit said (a non-zero code of its own is kept).
+        if ((!ok || g_scriptErrors > 0) && code == 0) code = 1;
         XluaTool::LuaEnvHelper::ResetLuaEvn();
         engine::Debug::RemoveMessageHandler(token);
         engine::Engine::Reset();

@@ -21,6 +21,9 @@
 
 namespace lua {
 
+void BindConfig();    // bind_config.cpp
+void BindResources(); // bind_resources.cpp
+
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
 struct Stack<Common::Util::FormatArg> {
@@ -289,6 +292,8 @@ void BindCore()
     bindLogAndFiles();
     bindTools();
     bindPlatform();
+    BindResources();
+    BindConfig();
 }
 
 } // namespace lua

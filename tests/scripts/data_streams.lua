@@ -1,0 +1,58 @@
+-- Byte streams from a script: writing every width, reading it back in order, little-endian layout,
+-- fixed-length strings, positions, reading from a live byte array, and reads past the end (missing
+-- bytes read as 0xFF, texts as empty).
+local Out, In = CS.Common.Util.DataOutputStream, CS.Common.Util.DataInputStream
+
+local o = Out()
+o:WriteByte(255)
+o:WriteSByte(-2)
+o:WriteShort(-12345)
+o:WriteUShort(65000)
+o:WriteInt(-123456789)
+o:WriteUInt(4000000000)
+o:WriteLong(-1234567890123)
+o:WriteULong(9007199254740993)
+o:WriteFloat(1.5)
+o:WriteDouble(-2.25)
+o:WriteString("fish", 8)
+o:WriteEmpty(2)
+o:WriteBytes("\1\2\3")
+local bytes = o:ToByteArray()
+assert(type(bytes) == "string" and #bytes == o.Length, #bytes .. " vs " .. o.Length)
+assert(#bytes == 1 + 1 + 2 + 2 + 4 + 4 + 8 + 8 + 4 + 8 + 8 + 2 + 3)
+
+local i = In(bytes, 0)
+assert(i:ReadByte() == 255 and i:ReadSByte() == -2)
+assert(i:ReadShort() == -12345 and i:ReadUShort() == 65000)
+assert(i:ReadInt() == -123456789 and i:ReadUInt() == 4000000000)
+assert(i:ReadLong() == -1234567890123)
+local ul = i:ReadULong()
+assert(ul == 9007199254740993 and math.type(ul) == "integer", tostring(ul))
+assert(i:ReadFloat() == 1.5 and i:ReadDouble() == -2.25)
+local s = i:ReadString(8)
+assert(s:sub(1, 4) == "fish", s)
+i:ReadEmpty(2)
+assert(i.Position == #bytes - 3)
+assert(i:ReadByte() == 1 and i:ReadByte() == 2 and i:ReadByte() == 3)
+assert(i.Position == i.Length)
+assert(i:ReadInt() == -1 and i:ReadUShort() == 65535, "missing bytes read as 0xFF")
+assert(i:ReadString(4) == "" and i.Position == i.Length + 10, "the position keeps advancing")
+assert(not pcall(i.ReSeek, i, -1), "a negative position raises")
+
+-- byte order: a short 0x0102 is written low byte first
+local o2 = Out()
+o2:WriteShort(0x0102)
+o2:WriteInt(1)
+assert(o2:ToByteArray() == "\2\1\1\0\0\0", ("%q"):format(o2:ToByteArray()))
+
+-- reading from an offset and from a live byte array changed in place
+local arr = CS.Engine.ByteArray("\0\0\7\0\9\0")
+local r = In(arr, 2)
+arr:Set(2, 8)
+assert(r:ReadShort() == 8, "the stream reads the array's current bytes")
+r:ReSeek(4)
+assert(r:ReadShort() == 9 and r.Position == 6)
+local w = Out()
+w:WriteBytes(arr)
+assert(w:ToByteArray() == arr:ToBytes())
+os.exit(0)
