@@ -4,7 +4,6 @@
 #include "core/resources/ab_resources.h"
 #include "core/resources/asset_util_u5.h"
 #include "platform/engine/gameobject.h"
-#include "platform/engine/input.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/resources/resource_package.h"
 #include "platform/engine/transform.h"
@@ -138,25 +137,6 @@ void bindEngineAssets()
         .Method("GetAllAssetNames", &ResourcePackage::GetAllAssetNames)
         .Method("GetAllScenePaths", &ResourcePackage::GetAllScenePaths)
         .Method("LoadAsset", [](ResourcePackage& p, const std::string& n) { return p.LoadAsset(n); });
-}
-
-// Keys as the frame sees them, and the feeding call through which scripts (tests, tools) press them.
-void bindInput()
-{
-    using namespace engine;
-    Enum<KeyCode>("Engine.KeyCode",
-                  {{"None", KeyCode::None}, {"Backspace", KeyCode::Backspace}, {"Tab", KeyCode::Tab},
-                   {"Return", KeyCode::Return}, {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space},
-                   {"UpArrow", KeyCode::UpArrow}, {"DownArrow", KeyCode::DownArrow}, {"RightArrow", KeyCode::RightArrow},
-                   {"LeftArrow", KeyCode::LeftArrow}, {"Home", KeyCode::Home}, {"Menu", KeyCode::Menu},
-                   {"Mouse0", KeyCode::Mouse0}, {"Mouse1", KeyCode::Mouse1}, {"Mouse2", KeyCode::Mouse2}});
-    Class<Input>("Engine.Input")
-        .Static("GetKey", &Input::GetKey)
-        .Static("GetKeyDown", &Input::GetKeyDown)
-        .Static("GetKeyUp", &Input::GetKeyUp)
-        .StaticProperty("anyKey", &Input::anyKey)
-        .StaticProperty("anyKeyDown", &Input::anyKeyDown)
-        .Static("SetKey", &Input::SetKey);
 }
 
 // Asynchronous requests travel as shared handles; a missing request reaches scripts as nil.
@@ -306,7 +286,6 @@ void bindAssetUtil()
 void BindResources()
 {
     bindEngineAssets();
-    bindInput();
     bindRequests();
     bindAssetInfo();
     bindABResources();

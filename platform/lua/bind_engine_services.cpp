@@ -1,8 +1,8 @@
 // Static services: Application, Screen, Time, Debug, PlayerPrefs, LayerMask; the yield instructions of
 // routines; the enums that go with them.
-#include <utility> // before routine.h, which uses std::exchange without including it
 
 #include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
@@ -191,8 +191,27 @@ void registerYields()
 
 } // namespace
 
+// Keys as the frame sees them, and the feeding call through which scripts (tests, tools) press them.
+void registerInput()
+{
+    Enum<engine::KeyCode>("Engine.KeyCode",
+                  {{"None", engine::KeyCode::None}, {"Backspace", engine::KeyCode::Backspace}, {"Tab", engine::KeyCode::Tab},
+                   {"Return", engine::KeyCode::Return}, {"Escape", engine::KeyCode::Escape}, {"Space", engine::KeyCode::Space},
+                   {"UpArrow", engine::KeyCode::UpArrow}, {"DownArrow", engine::KeyCode::DownArrow}, {"RightArrow", engine::KeyCode::RightArrow},
+                   {"LeftArrow", engine::KeyCode::LeftArrow}, {"Home", engine::KeyCode::Home}, {"Menu", engine::KeyCode::Menu},
+                   {"Mouse0", engine::KeyCode::Mouse0}, {"Mouse1", engine::KeyCode::Mouse1}, {"Mouse2", engine::KeyCode::Mouse2}});
+    Class<engine::Input>("Engine.Input")
+        .Static("GetKey", &engine::Input::GetKey)
+        .Static("GetKeyDown", &engine::Input::GetKeyDown)
+        .Static("GetKeyUp", &engine::Input::GetKeyUp)
+        .StaticProperty("anyKey", &engine::Input::anyKey)
+        .StaticProperty("anyKeyDown", &engine::Input::anyKeyDown)
+        .Static("SetKey", &engine::Input::SetKey);
+}
+
 void RegisterServices()
 {
+    registerInput();
     registerApplication();
     registerTime();
     registerLog();
