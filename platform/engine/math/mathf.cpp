@@ -10,37 +10,23 @@ float Mathf::Abs(float f) { return std::fabs(f); }
 
 int Mathf::Abs(int value) { return value < 0 ? WrapSub(0, value) : value; }
 
-float Mathf::Min(std::span<const float> values)
+namespace {
+// The least (or, with `greater`, the largest) value; 0 for an empty list.
+template <class T, bool greater>
+T extreme(std::span<const T> values)
 {
-    if (values.empty()) return 0.0f;
-    float m = values[0];
-    for (float v : values.subspan(1)) if (v < m) m = v;
+    if (values.empty()) return T{};
+    T m = values[0];
+    for (T v : values.subspan(1))
+        if (greater ? v > m : v < m) m = v;
     return m;
 }
+} // namespace
 
-float Mathf::Max(std::span<const float> values)
-{
-    if (values.empty()) return 0.0f;
-    float m = values[0];
-    for (float v : values.subspan(1)) if (v > m) m = v;
-    return m;
-}
-
-int Mathf::Min(std::span<const int> values)
-{
-    if (values.empty()) return 0;
-    int m = values[0];
-    for (int v : values.subspan(1)) if (v < m) m = v;
-    return m;
-}
-
-int Mathf::Max(std::span<const int> values)
-{
-    if (values.empty()) return 0;
-    int m = values[0];
-    for (int v : values.subspan(1)) if (v > m) m = v;
-    return m;
-}
+float Mathf::Min(std::span<const float> values) { return extreme<float, false>(values); }
+float Mathf::Max(std::span<const float> values) { return extreme<float, true>(values); }
+int Mathf::Min(std::span<const int> values) { return extreme<int, false>(values); }
+int Mathf::Max(std::span<const int> values) { return extreme<int, true>(values); }
 
 float Mathf::Clamp(float value, float min, float max)
 {
