@@ -58,17 +58,53 @@ void BM_LuaBehaviourUpdate(benchmark::State& state)
 }
 BENCHMARK(BM_LuaBehaviourUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Baseline: the same Update functions called with the raw API through cached registry references.
-void BM_RawUpdate(benchmark::State& state)
+// The component's own share: the same components' Update called in a plain loop, without the frame loop.
+void BM_LuaBehaviourUpdateNoLoop(benchmark::State& state)
 {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, kClass);
-    std::vector<std::pair<int, int>> refs; // table, function
+    engine::Engine::Reset();
+    XluaTool::BindAll();
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
+    lua::Env::DoString(kClass, "=bench");
+    std::vector<XluaTool::LuaBehaviour*> all;
     for (int i = 0; i < kTables; ++i) {
+        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
         lua_getglobal(L, "Counter");
         lua_getfield(L, -1, "new");
         lua_call(L, 0, 1);
+        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
+        lua_pop(L, 2);
+        all.push_back(b);
+    }
+    for (auto _ : state)
+        for (int f = 0; f < kFrames; ++f)
+            for (auto* b : all) b->Update();
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_LuaBehaviourUpdateNoLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Baseline: tables shaped as bound ones (the binding's fields set) whose Update functions are called
+// with the raw API through cached registry references, without the frame loop or the component. The
+// components are destroyed first so that the registry holds only the baseline's own references.
+void BM_RawUpdate(benchmark::State& state)
+{
+    engine::Engine::Reset();
+    XluaTool::BindAll();
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
+    lua::Env::DoString(kClass, "=bench");
+    std::vector<std::pair<int, int>> refs; // table, function
+    for (int i = 0; i < kTables; ++i) {
+        auto* go = engine::GameObject::Create("t");
+        auto* b = go->AddComponent<XluaTool::LuaBehaviour>();
+        lua_getglobal(L, "Counter");
+        lua_getfield(L, -1, "new");
+        lua_call(L, 0, 1);
+        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
+        engine::Object::DestroyImmediate(go);
         lua_getfield(L, -1, "Update");
         const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
         const int tb = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -84,7 +120,8 @@ void BM_RawUpdate(benchmark::State& state)
             }
     state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    lua_close(L);
+    XluaTool::LuaEnvHelper::ResetLuaEvn();
+    engine::Engine::Reset();
 }
 BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 

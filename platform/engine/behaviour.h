@@ -62,20 +62,27 @@ public:
     bool started() const { return m_started; }
     bool awoken() const { return m_awoken; }
 
+    enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
+
 protected:
     ScriptBehaviour();
+    // Lets the frame loop skip an overridden per-frame hook this instance has no use for at the moment.
+    void WantFrameHook(FrameHook hook, bool wanted);
     ScriptBehaviour(const ScriptBehaviour& other);
     void EnabledChanged(bool nowEnabled) override;
 
 private:
     friend class EngineCore;
-    std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> m_methods;
+    // What the frame loop reads comes first, next to the enabled flag.
     bool m_awoken = false;
     bool m_started = false;
     bool m_startQueued = false;
     bool m_enableCalled = false; // OnEnable ran and OnDisable is owed
-    size_t m_slot = 0;           // index in the engine's update list
     unsigned m_hooks = ~0u;      // which per-frame hooks the class overrides (the loop skips the others)
+    unsigned m_wanted = ~0u;     // which of them this instance wants now
+    size_t m_slot = 0;           // index in the engine's list of scripts
+    std::map<std::string, std::function<void(const MessageArg&)>, std::less<>> m_methods;
+    size_t m_hookSlot[4] = {};   // index in each per-frame hook's list
 };
 
 } // namespace engine

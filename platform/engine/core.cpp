@@ -10,6 +10,7 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <thread>
 
@@ -77,6 +78,20 @@ void EngineCore::RegisterScript(ScriptBehaviour* s)
     s->m_hooks = HookMask(s);
     s->m_slot = scripts.size();
     scripts.push_back(s);
+    for (unsigned k = 0; k < 4; ++k) {
+        if (!(s->m_hooks & (1u << k))) continue;
+        s->m_hookSlot[k] = hookLists[k].size();
+        hookLists[k].push_back({s, RunsHook(s, 1u << k)});
+    }
+}
+
+void EngineCore::SyncHooks(ScriptBehaviour* s)
+{
+    for (unsigned k = 0; k < 4; ++k) {
+        auto& list = hookLists[k];
+        if ((s->m_hooks & (1u << k)) && s->m_hookSlot[k] < list.size() && list[s->m_hookSlot[k]].script == s)
+            list[s->m_hookSlot[k]].live = RunsHook(s, 1u << k);
+    }
 }
 
 void EngineCore::UnregisterScript(ScriptBehaviour* s)
@@ -84,6 +99,11 @@ void EngineCore::UnregisterScript(ScriptBehaviour* s)
     if (s->m_slot < scripts.size() && scripts[s->m_slot] == s) {
         scripts[s->m_slot] = nullptr;
         scriptsDirty = true;
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+        auto& list = hookLists[k];
+        if ((s->m_hooks & (1u << k)) && s->m_hookSlot[k] < list.size() && list[s->m_hookSlot[k]].script == s)
+            list[s->m_hookSlot[k]] = {nullptr, false};
     }
 }
 
@@ -97,6 +117,16 @@ void EngineCore::CompactScripts()
         scripts[out++] = scripts[i];
     }
     scripts.resize(out);
+    for (unsigned k = 0; k < 4; ++k) {
+        auto& list = hookLists[k];
+        out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].script) continue;
+            list[i].script->m_hookSlot[k] = out;
+            list[out++] = list[i];
+        }
+        list.resize(out);
+    }
     scriptsDirty = false;
 }
 
@@ -135,6 +165,7 @@ void EngineCore::ActivateComponent(Component* c)
     }
     if (s->enabled() && !s->m_enableCalled) {
         s->m_enableCalled = true;
+        SyncHooks(s);
         Safe([&] { s->OnEnable(); });
     }
 }
@@ -146,6 +177,7 @@ void EngineCore::DeactivateComponent(Component* c)
     StopRoutinesOf(s);
     if (s->m_enableCalled) {
         s->m_enableCalled = false;
+        SyncHooks(s);
         Safe([&] { s->OnDisable(); });
     }
 }
@@ -428,6 +460,7 @@ void EngineCore::StartPass()
             continue;
         }
         s->m_started = true;
+        SyncHooks(s);
         s->m_startQueued = false;
         EngineCore::Safe([&] { s->Start(); });
     }
@@ -566,15 +599,18 @@ void advanceTime(EngineCore& core)
     ts.time += ts.deltaTime;
 }
 
-template <unsigned Hook>
-void forEachScript(EngineCore& core, void (*call)(ScriptBehaviour*))
+template <unsigned Hook, void (ScriptBehaviour::*Call)()>
+void forEachScript(EngineCore& core)
 {
     ++core.phase;
-    // New components land at the end of the list; they have not started, so the check skips them.
-    for (size_t i = 0; i < core.scripts.size(); ++i) {
-        ScriptBehaviour* s = core.scripts[i];
-        if (s && (EngineCore::Hooks(s) & Hook) && s->started() && s->enabled() && s->gameObject()->activeInHierarchy())
-            EngineCore::Safe([&] { call(s); });
+    // Only scripts whose class overrides the hook are listed, each marked live while the hook is due.
+    // Components added meanwhile land at the end, not started, so not live.
+    constexpr unsigned k = std::countr_zero(Hook);
+    auto& list = core.hookLists[k];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].live) continue;
+        ScriptBehaviour* s = list[i].script;
+        EngineCore::Safe([s] { (s->*Call)(); });
     }
 }
 
@@ -615,6 +651,7 @@ void EngineCore::ResetState()
     DestroyAll();
     shuttingDown = false;
     scripts.clear();
+    for (auto& list : hookLists) list.clear();
     scriptsDirty = false;
     startQueue.clear();
     builders.clear();
@@ -715,17 +752,17 @@ void Engine::Step()
         ts.fixedTime += ts.fixedDeltaTime;
         ts.fixedUnscaledTime = ts.unscaledTime;
         ts.inFixedStep = true;
-        forEachScript<EngineCore::kFixedUpdate>(core, [](ScriptBehaviour* s) { s->FixedUpdate(); });
+        forEachScript<EngineCore::kFixedUpdate, &ScriptBehaviour::FixedUpdate>(core);
         core.RoutinePass(fixedEligible);
         ts.inFixedStep = false;
     }
 
-    forEachScript<EngineCore::kUpdate>(core, [](ScriptBehaviour* s) { s->Update(); });
+    forEachScript<EngineCore::kUpdate, &ScriptBehaviour::Update>(core);
     invokePass(core);
     core.RoutinePass(afterUpdateEligible);
-    forEachScript<EngineCore::kLateUpdate>(core, [](ScriptBehaviour* s) { s->LateUpdate(); });
+    forEachScript<EngineCore::kLateUpdate, &ScriptBehaviour::LateUpdate>(core);
     GUI::BeginFrame();
-    forEachScript<EngineCore::kOnGUI>(core, [](ScriptBehaviour* s) { s->OnGUI(); });
+    forEachScript<EngineCore::kOnGUI, &ScriptBehaviour::OnGUI>(core);
     core.RoutinePass(endOfFrameEligible);
 
     core.ProcessDestroys();

@@ -42,6 +42,13 @@ public:
     // ---- objects ----
     std::unordered_map<const Object*, std::unique_ptr<Object>> owned; // scene objects and free objects
     std::vector<ScriptBehaviour*> scripts;                            // update order; null slots compacted
+    // Per-frame hook lists: the scripts whose class overrides the hook, in update order, each with whether
+    // the loop calls it now (kept by SyncHooks, so the loop reads no object it does not call).
+    struct HookEntry {
+        ScriptBehaviour* script;
+        bool live;
+    };
+    std::vector<HookEntry> hookLists[4];
     bool scriptsDirty = false;
     std::vector<Ref<ScriptBehaviour>> startQueue;
 
@@ -84,9 +91,20 @@ public:
     // ---- operations ----
     Scene* sceneForNewObjects();
     void Register(std::unique_ptr<Object> object);
-    enum : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kOnGUI = 8 };
+    enum : unsigned {
+        kFixedUpdate = ScriptBehaviour::kFixedUpdateHook,
+        kUpdate = ScriptBehaviour::kUpdateHook,
+        kLateUpdate = ScriptBehaviour::kLateUpdateHook,
+        kOnGUI = ScriptBehaviour::kOnGUIHook
+    };
     static unsigned HookMask(ScriptBehaviour* s);
-    static unsigned Hooks(const ScriptBehaviour* s) { return s->m_hooks; }
+    // Wanted, started, and enabled on an active object (its OnDisable is owed): the loop calls the hook.
+    static bool RunsHook(const ScriptBehaviour* s, unsigned hook)
+    {
+        return (s->m_hooks & s->m_wanted & hook) && s->m_started && s->m_enableCalled;
+    }
+    // Refreshes the script's entries after a change of the flags RunsHook reads.
+    void SyncHooks(ScriptBehaviour* s);
     void RegisterScript(ScriptBehaviour* s);
     void UnregisterScript(ScriptBehaviour* s);
     void CompactScripts();

@@ -120,8 +120,17 @@ void ScriptBehaviour::EnabledChanged(bool nowEnabled)
     if (nowEnabled) core.ActivateComponent(this);
     else if (m_enableCalled) {
         m_enableCalled = false;
+        core.SyncHooks(this);
         EngineCore::Safe([&] { OnDisable(); });
     }
+}
+
+void ScriptBehaviour::WantFrameHook(FrameHook hook, bool wanted)
+{
+    const unsigned before = m_wanted;
+    if (wanted) m_wanted |= hook;
+    else m_wanted &= ~static_cast<unsigned>(hook);
+    if (m_wanted != before) EngineCore::get().SyncHooks(this);
 }
 
 void ScriptBehaviour::RegisterMethod(std::string name, std::function<void()> method)

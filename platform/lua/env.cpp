@@ -12,12 +12,10 @@
 
 namespace lua {
 namespace {
+void logScriptError(const std::string& text);
+}
 
-using detail::g_generation;
-using detail::g_state;
-std::vector<Searcher> g_searchers; // the host's own loaders of this environment
-
-int traceback(lua_State* L)
+int detail::Traceback(lua_State* L)
 {
     const char* msg = lua_tostring(L, 1);
     if (!msg) {
@@ -27,6 +25,22 @@ int traceback(lua_State* L)
     luaL_traceback(L, L, msg, 1);
     return 1;
 }
+
+bool detail::ReportCallError(lua_State* L)
+{
+    std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no message)";
+    lua_pop(L, 2);
+    logScriptError(text);
+    return false;
+}
+
+namespace {
+
+using detail::g_generation;
+using detail::g_state;
+std::vector<Searcher> g_searchers; // the host's own loaders of this environment
+
+int traceback(lua_State* L) { return detail::Traceback(L); }
 
 void logScriptError(const std::string& text)
 {

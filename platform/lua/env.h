@@ -20,6 +20,10 @@ namespace detail {
 // The open environment and its generation (read inline on the hot paths of handles and calls).
 inline lua_State* g_state = nullptr;
 inline uint64_t g_generation = 0;
+// The message handler of protected calls: the message with a traceback.
+int Traceback(lua_State* L);
+// A failed call of CallAboveTraceback: logs the message on top and drops it and the handler below it.
+bool ReportCallError(lua_State* L);
 } // namespace detail
 
 class Env {
@@ -50,6 +54,15 @@ public:
     // returns its index); the handler is popped afterwards. Saves moving it under the arguments.
     static int PushErrorHandler(lua_State* L);
     static bool PCallWithHandler(lua_State* L, int nargs, int nresults, int handler);
+    // The per-frame form: PushTraceback, then the function and its `nargs` arguments, then
+    // CallAboveTraceback, which drops the results and the handler (logging a failure as PCall does).
+    static void PushTraceback(lua_State* L) { lua_pushcfunction(L, detail::Traceback); }
+    static bool CallAboveTraceback(lua_State* L, int nargs)
+    {
+        if (lua_pcall(L, nargs, 0, -(nargs + 2)) != LUA_OK) return detail::ReportCallError(L);
+        lua_pop(L, 1);
+        return true;
+    }
 
     // The garbage collector's periodic step (the host calls it once a second).
     static void Tick();

@@ -35,6 +35,8 @@ public:
         lua_rawgeti(detail::g_state, LUA_REGISTRYINDEX, m_ref);
         return detail::g_state;
     }
+    // Push for a handle just checked valid(), onto the open environment's stack.
+    void PushValid(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, m_ref); }
     // Two handles to the same Lua value.
     bool SameAs(const Handle& other) const;
 

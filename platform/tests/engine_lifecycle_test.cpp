@@ -6,6 +6,8 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 
+#include <algorithm>
+#include <functional>
 #include <thread>
 
 using namespace engine;
@@ -52,6 +54,63 @@ TEST_F(EngineTest, ComponentAddedDuringFrameStartsOnTheNextOne)
     journal().clear();
     Engine::Step();
     EXPECT_EQ(journal(), (V{"Late.Start", "Spawner.Update", "Late.Update", "Late.LateUpdate"}));
+}
+
+// Update only: changes the others during the pass and switches its own hook.
+class Meddler : public ScriptBehaviour {
+public:
+    std::function<void()> action;
+    void Update() override
+    {
+        journal().push_back("Meddler.Update");
+        if (action) std::exchange(action, nullptr)();
+    }
+    void Want(bool on) { WantFrameHook(kUpdateHook, on); }
+};
+
+TEST_F(EngineTest, UpdatePassFollowsChangesMadeDuringIt)
+{
+    Time::setFixedDeltaTime(1000.0f);
+    auto* meddler = GameObject::Create("m")->AddComponent<Meddler>();
+    GameObject* b = GameObject::Create("b");
+    auto* rb = b->AddComponent<Recorder>("B");
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<Recorder>("C");
+    GameObject* d = GameObject::Create("d");
+    d->AddComponent<Recorder>("D");
+    Engine::Step();
+    journal().clear();
+
+    // Disabled, deactivated and destroyed-at-once components later in the list are not called; the one
+    // after them still is.
+    meddler->action = [&] {
+        rb->setEnabled(false);
+        c->SetActive(false);
+        Object::DestroyImmediate(d);
+        GameObject::Create("e")->AddComponent<Recorder>("E");
+    };
+    Engine::Step();
+    EXPECT_EQ(journal(), (V{"Meddler.Update", "B.OnDisable", "C.OnDisable", "D.OnDisable", "D.OnDestroy", "E.Awake", "E.OnEnable"}));
+    journal().clear();
+
+    // Brought back during the pass: called in the same pass, in list order.
+    meddler->action = [&] {
+        rb->setEnabled(true);
+        c->SetActive(true);
+    };
+    Engine::Step();
+    EXPECT_EQ(journal(), (V{"E.Start", "Meddler.Update", "B.OnEnable", "C.OnEnable", "B.Update", "C.Update", "E.Update",
+                            "B.LateUpdate", "C.LateUpdate", "E.LateUpdate"}));
+    journal().clear();
+
+    // An instance that wants no Update is skipped until it wants it again.
+    meddler->Want(false);
+    Engine::Step();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "Meddler.Update"), 0);
+    meddler->Want(true);
+    journal().clear();
+    Engine::Step();
+    EXPECT_EQ(journal().front(), "Meddler.Update");
 }
 
 TEST_F(EngineTest, DestroyedObjectsReadAsNull)

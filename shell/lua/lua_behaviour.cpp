@@ -42,12 +42,21 @@ bool CallWithArgs(const lua::FunctionRef& fn, const lua::TableRef& args)
 
 LuaBehaviour::LuaBehaviour(const LuaBehaviour& other)
     : ScriptBehaviour(other), usingUpdate(other.usingUpdate), usingFixedUpdate(other.usingFixedUpdate),
-      usingLateUpdate(other.usingLateUpdate), strAutoBindLuaClass(other.strAutoBindLuaClass),
-      bAutoBindAfterStartLua(other.bAutoBindAfterStartLua)
+      usingLateUpdate(other.usingLateUpdate), bAutoBindAfterStartLua(other.bAutoBindAfterStartLua),
+      strAutoBindLuaClass(other.strAutoBindLuaClass)
 {
+    RefreshFrameHooks();
 }
 
-void LuaBehaviour::EndCall()
+void LuaBehaviour::RefreshFrameHooks()
+{
+    // Unbound, Update waits for the auto-binding; bound, only the table's own functions need the loop.
+    WantFrameHook(kUpdateHook, luaTable.empty() || !luaUpdate.empty());
+    WantFrameHook(kFixedUpdateHook, !luaFixedUpdate.empty());
+    WantFrameHook(kLateUpdateHook, !luaLateUpdate.empty());
+}
+
+[[gnu::noinline]] void LuaBehaviour::EndCall()
 {
     if (--m_callDepth == 0 && m_destroyRequested) {
         m_destroyRequested = false;
@@ -55,25 +64,33 @@ void LuaBehaviour::EndCall()
     }
 }
 
-bool LuaBehaviour::CallTable(const lua::FunctionRef& fn)
+bool LuaBehaviour::DropStaleHandles()
+{
+    // The environment has gone: say so once and let go of the stale handles.
+    lua::LogInertCall();
+    luaTable = {};
+    DropFunctions();
+    return false;
+}
+
+// The per-frame hooks of this file call it inlined.
+inline bool LuaBehaviour::CallFast(const lua::FunctionRef& fn)
 {
     if (fn.empty()) return false;
+    if (!fn.valid() || !luaTable.valid()) [[unlikely]]
+        return DropStaleHandles();
     lua_State* L = lua::Env::State();
-    if (!fn.valid() || !luaTable.valid()) {
-        // The environment has gone: say so once and let go of the stale handles.
-        lua::LogInertCall();
-        DropFunctions();
-        luaTable = {};
-        return false;
-    }
-    const int handler = lua::Env::PushErrorHandler(L);
-    fn.Push();
-    luaTable.Push();
+    lua::Env::PushTraceback(L);
+    fn.PushValid(L);
+    luaTable.PushValid(L);
     ++m_callDepth;
-    const bool ok = lua::Env::PCallWithHandler(L, 1, 0, handler);
-    EndCall();
+    const bool ok = lua::Env::CallAboveTraceback(L, 1);
+    if (m_callDepth == 1 && m_destroyRequested) EndCall();
+    else --m_callDepth;
     return ok;
 }
+
+bool LuaBehaviour::CallTable(const lua::FunctionRef& fn) { return CallFast(fn); }
 
 void LuaBehaviour::BindLuaTable(const lua::TableRef& theLuaTable)
 {
@@ -110,6 +127,7 @@ void LuaBehaviour::BindLuaTable(const lua::TableRef& theLuaTable)
     luaOnBindLuaTableEnd = luaTable.GetFunction("OnBindLuaTableEnd");
     luaCommeEvent = luaTable.GetFunction("OnCommeEvent");
     luadestroy = luaTable.GetFunction("destroy");
+    RefreshFrameHooks();
 
     bLuaAwake = bLuaOnEnable = bLuaStart = false;
     ++m_callDepth; // a DestroyMe during the binding calls waits for the binding to end
@@ -309,18 +327,18 @@ void LuaBehaviour::OnEnable()
 
 void LuaBehaviour::FixedUpdate()
 {
-    if (usingFixedUpdate && !luaFixedUpdate.empty()) CallTable(luaFixedUpdate);
+    if (usingFixedUpdate && !luaFixedUpdate.empty()) CallFast(luaFixedUpdate);
 }
 
 void LuaBehaviour::Update()
 {
-    if (usingUpdate && !luaUpdate.empty()) CallTable(luaUpdate);
-    AutoBind();
+    if (usingUpdate && !luaUpdate.empty()) CallFast(luaUpdate);
+    if (luaTable.empty()) AutoBind();
 }
 
 void LuaBehaviour::LateUpdate()
 {
-    if (usingLateUpdate && !luaLateUpdate.empty()) CallTable(luaLateUpdate);
+    if (usingLateUpdate && !luaLateUpdate.empty()) CallFast(luaLateUpdate);
 }
 
 void LuaBehaviour::OnDisable()
@@ -338,6 +356,7 @@ void LuaBehaviour::DropFunctions()
     for (lua::FunctionRef* f : {&luaAwake, &luaStart, &luaUpdate, &luaFixedUpdate, &luaLateUpdate, &luaOnDisable, &luaOnEnable,
                                 &luaOnApplicationQuit, &luaOnDestroy, &luaOnBindLuaTableEnd, &luaCommeEvent, &luadestroy})
         f->Dispose();
+    RefreshFrameHooks();
 }
 
 void LuaBehaviour::OnDestroy()

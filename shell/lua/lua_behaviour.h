@@ -22,16 +22,25 @@ public:
     // The shape of a script class's "new".
     using funcDelegateNew = std::function<lua::TableRef()>;
 
-    LuaBehaviour() = default;
+    LuaBehaviour() { RefreshFrameHooks(); }
     LuaBehaviour(const LuaBehaviour& other);
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<LuaBehaviour>(*this); }
 
     bool usingUpdate = true;
     bool usingFixedUpdate = true;
     bool usingLateUpdate = true;
+    bool bAutoBindAfterStartLua = true;
+
+protected:
+    // Read every frame: kept together, ahead of the rest.
+    int m_callDepth = 0;
+    bool m_destroyRequested = false;
+    lua::TableRef luaTable;
+    lua::FunctionRef luaUpdate, luaLateUpdate, luaFixedUpdate;
+
+public:
     std::string strAutoBindLuaClass;
     std::string strLuaClassName;
-    bool bAutoBindAfterStartLua = true;
 
     // The start script has run (set and cleared by the entry component).
     static bool StartLua() { return g_bStartLua; }
@@ -82,10 +91,9 @@ protected:
     static inline const char* TAG = "LuaBehaviour ";
     static inline bool g_bStartLua = false;
 
-    lua::TableRef luaTable;
     bool bLuaAwake = false, bLuaOnEnable = false, bLuaStart = false;
-    lua::FunctionRef luaAwake, luaStart, luaUpdate, luaFixedUpdate, luaLateUpdate, luaOnDisable, luaOnEnable,
-        luaOnApplicationQuit, luaOnDestroy, luaOnBindLuaTableEnd;
+    lua::FunctionRef luaAwake, luaStart, luaOnDisable, luaOnEnable, luaOnApplicationQuit, luaOnDestroy,
+        luaOnBindLuaTableEnd;
     lua::FunctionRef luaCommeEvent;
     lua::FunctionRef luadestroy;
     std::map<std::string, std::vector<engine::Coroutine>> invokeDict;
@@ -95,13 +103,14 @@ protected:
 
 private:
     void AutoBind();
+    [[gnu::noinline]] bool DropStaleHandles();
+    bool CallFast(const lua::FunctionRef& fn);
+    void RefreshFrameHooks();
     void StartByName(const char* op, float delay, float rate, bool repeating, bool realtime, const std::string& methodName,
                      const lua::TableRef& args);
     void Prune();
     void DropFunctions();
     void EndCall();
-    int m_callDepth = 0;
-    bool m_destroyRequested = false;
 };
 
 // Calls fn with the elements 1..#args of args; logs and does nothing when the environment has gone.

@@ -6,6 +6,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
+#include "platform/engine/time.h"
 #include "platform/lua/env.h"
 #include "shell/lua/lua_behaviour.h"
 #include "shell/lua/lua_env_helper.h"
@@ -252,4 +253,41 @@ TEST_F(LuaShell, TheBuiltInPublicKeyIsWellFormedAndASettingReplacesIt)
     EXPECT_EQ(ScriptSignature::PublicKey(), pair.publicKey);
     engine::Settings::Clear();
     EXPECT_EQ(ScriptSignature::ScriptKey().size(), 56u);
+}
+
+TEST_F(LuaShell, PerFrameCallsFollowTheFunctionsOfTheBoundTable)
+{
+    ASSERT_TRUE(run(R"(
+        seen = {}
+        A = { Update = function() seen[#seen + 1] = "A.Update" end }
+        B = { LateUpdate = function() seen[#seen + 1] = "B.LateUpdate" end,
+              FixedUpdate = function() seen[#seen + 1] = "B.FixedUpdate" end }
+    )"));
+    lua_State* L = LuaEnvHelper::XLuaEnv();
+    engine::Time::setFixedDeltaTime(0.25f);
+    auto* lb = engine::GameObject::Create("host")->AddComponent<LuaBehaviour>();
+    auto bind = [&](const char* name) {
+        lua_getglobal(L, name);
+        lb->BindLuaTable(lua::TableRef::FromStack(L, -1));
+        lua_pop(L, 1);
+    };
+    auto seen = [&] {
+        lua::Env::DoString("return table.concat(seen, ','); ", "seen", 1);
+        std::string s = lua_tostring(L, -1);
+        lua_pop(L, 1);
+        run("seen = {}");
+        return s;
+    };
+    bind("A");
+    engine::Engine::Step();
+    EXPECT_EQ(seen(), "A.Update");
+    bind("B"); // another table: its own hooks now, A's no more
+    engine::Engine::Step();
+    EXPECT_EQ(seen(), "B.FixedUpdate,B.LateUpdate");
+    lb->usingLateUpdate = false;
+    engine::Engine::Step();
+    EXPECT_EQ(seen(), "B.FixedUpdate");
+    lb->usingLateUpdate = true;
+    engine::Engine::Step();
+    EXPECT_EQ(seen(), "B.FixedUpdate,B.LateUpdate");
 }
