@@ -16,7 +16,7 @@ namespace XluaTool {
 namespace {
 
 // The built-in public key. Its private half is not kept anywhere: a game team makes its own pair with
-// `fishsign keygen` and sets the public half as "lua.signaturePublicKey".
+// `fishpack keygen` and sets the public half as "lua.signaturePublicKey".
 constexpr const char* kDefaultPublicKey =
     "BgIAAACkAABSU0ExAAQAAAEAAQBz329Ri1WPfLmiH2nSCD2zkfY23yMHvoW4yi+5iKwrFGxgJZJIcnVl7R8X+0xNCo7t5pBtflc2D6LIngry/VlInMb2RFLwRC+os1t1xhe12O7k5LgoXclrGb/GB/dQ/jkh7nBWacuWejTc4hdIvgVAw0CSSYnoFD9z9Ai5hOlkrQ==";
 // The built-in 56-byte unscrambling key (Base64).

@@ -1,18 +1,25 @@
 // fishpack: builds a module folder (packages, abmap.txt, the manifest package, all encoded) from a
-// source folder, and lists the assets of a package file.
+// source folder, lists the assets of a package file, and makes signing keys and signed scripts.
 //
 //   fishpack build SOURCE_FOLDER OUTPUT_ROOT [--settings settings.json]
 //   fishpack list PACKAGE_FILE [--settings settings.json]
+//   fishpack keygen OUT_PREFIX
+//   fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT
 //
 // The data key comes from the settings file ("packages.key", 112 hex digits, and "packages.gap"),
 // else the built-in key. It is never printed.
 #include "platform/engine/resources/data_codec.h"
 #include "platform/engine/resources/module_builder.h"
 #include "platform/engine/settings.h"
+#include "shell/lua/script_signature.h"
 
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <limits>
 #include <map>
 #include <string>
@@ -23,11 +30,18 @@ namespace {
 constexpr const char* kUsage =
     "usage: fishpack build SOURCE_FOLDER OUTPUT_ROOT [--settings FILE]\n"
     "       fishpack list PACKAGE_FILE [--settings FILE]\n"
+    "       fishpack keygen OUT_PREFIX\n"
+    "       fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT\n"
     "\n"
     "build  packs the module folder SOURCE_FOLDER (named after the module, e.g. StartUp) into\n"
     "       OUTPUT_ROOT/<module in lower case>/: one .pkg file per package, abmap.txt and the\n"
     "       manifest package <module>.pkg, every package encoded with the data key.\n"
     "list   decodes a package file and lists its assets.\n"
+    "keygen makes a script-signing key pair: OUT_PREFIX.public.txt (the value of the host setting\n"
+    "       \"lua.signaturePublicKey\") and OUT_PREFIX.private.txt (readable by you only; keep it\n"
+    "       out of the content).\n"
+    "sign   signs every SOURCE_FOLDER/**/*.lua into OUTPUT_ROOT/LuaScript/ with the same layout:\n"
+    "       the persistent script folder the host runs only after the signature verifies.\n"
     "--settings FILE  a host settings file whose \"packages.key\" (112 hex digits) and\n"
     "                 \"packages.gap\" give the data key; the built-in key otherwise.\n";
 
@@ -59,6 +73,61 @@ bool loadKey(const std::string& settingsFile, engine::ModuleBuildOptions& option
         options.gap = gap;
     }
     return true;
+}
+
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read '" + p.string() + "'");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::filesystem::path& p, const void* data, size_t size)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write '" + p.string() + "'");
+}
+
+int keygen(const std::string& prefix)
+{
+    namespace fs = std::filesystem;
+    const auto pair = XluaTool::ScriptSignature::Generate();
+    const fs::path pub = prefix + ".public.txt", priv = prefix + ".private.txt";
+    const std::string pubText = pair.publicKey + "\n", privText = pair.privateKey + "\n";
+    // The private half is created empty, restricted to its owner, then filled.
+    writeAll(priv, "", 0);
+    fs::permissions(priv, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    writeAll(priv, privText.data(), privText.size());
+    writeAll(pub, pubText.data(), pubText.size());
+    std::printf("public key (setting lua.signaturePublicKey): %s\nprivate key: %s\n", pub.c_str(), priv.c_str());
+    return 0;
+}
+
+int sign(const std::string& keyFile, const std::string& source, const std::string& outputRoot)
+{
+    namespace fs = std::filesystem;
+    std::string key = readAll(keyFile);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    const fs::path src = source, dest = fs::path(outputRoot) / "LuaScript";
+    if (!fs::is_directory(src)) throw std::runtime_error("no source folder '" + src.string() + "'");
+    int count = 0;
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
+        const std::string text = readAll(e.path());
+        const auto signedFile =
+            XluaTool::ScriptSignature::Sign(key, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+        const fs::path out = dest / fs::relative(e.path(), src);
+        fs::create_directories(out.parent_path());
+        writeAll(out, signedFile.data(), signedFile.size());
+        std::printf("signed %s\n", out.c_str());
+        ++count;
+    }
+    std::printf("%d script(s) signed\n", count);
+    return 0;
 }
 
 } // namespace
@@ -114,6 +183,19 @@ int main(int argc, char** argv)
         std::printf("package %s, %zu assets\n", index.name.c_str(), index.entries.size());
         for (const auto& e : index.entries) std::printf("  %-48s %-10s %llu bytes\n", e.name.c_str(), e.kind.c_str(), static_cast<unsigned long long>(e.size));
         return 0;
+    }
+    if (args[0] == "keygen" || args[0] == "sign") {
+        try {
+            if (args[0] == "keygen") {
+                if (args.size() != 2) return usage("keygen needs OUT_PREFIX");
+                return keygen(args[1]);
+            }
+            if (args.size() != 4) return usage("sign needs PRIVATE_KEY_FILE, SOURCE_FOLDER and OUTPUT_ROOT");
+            return sign(args[1], args[2], args[3]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fishpack: %s\n", e.what());
+            return 1;
+        }
     }
     return usage("unknown command " + args[0]);
 }
