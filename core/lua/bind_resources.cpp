@@ -7,6 +7,7 @@
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/resources/resource_package.h"
 #include "platform/engine/transform.h"
+#include "platform/lua/bind_engine.h"
 #include "platform/lua/bindings.h"
 
 #include <map>
@@ -80,6 +81,15 @@ namespace {
 using namespace Common::Util;
 using InfoPtr = std::shared_ptr<ABAssetInfo>;
 
+// The asset type of a class given by a script (a class table such as CS.Engine.Texture2D, or its name).
+engine::AssetType assetTypeOf(const TypeArg& type, const char* member)
+{
+    if (!type.cls || !type.cls->cast || !ClassDerivesFrom(type.cls, ClassTag<engine::Object>::info))
+        throw std::invalid_argument(std::string(member) + ": '" + type.name + "' is not an asset type");
+    const ClassInfo* cls = type.cls;
+    return engine::AssetType::Named(cls->name, [cls](const engine::Object* o) { return cls->cast(const_cast<engine::Object*>(o)) != nullptr; });
+}
+
 ABPathSet toSet(const std::vector<std::string>& paths)
 {
     ABPathSet set;
@@ -136,7 +146,10 @@ void bindEngineAssets()
         .Method("Contains", [](const ResourcePackage& p, const std::string& n) { return p.Contains(n); })
         .Method("GetAllAssetNames", &ResourcePackage::GetAllAssetNames)
         .Method("GetAllScenePaths", &ResourcePackage::GetAllScenePaths)
-        .Method("LoadAsset", [](ResourcePackage& p, const std::string& n) { return p.LoadAsset(n); });
+        .Method("LoadAsset", [](ResourcePackage& p, const std::string& n) { return p.LoadAsset(n); })
+        .Method("LoadAsset", [](ResourcePackage& p, const std::string& n, TypeArg t) {
+            return p.LoadAsset(n, assetTypeOf(t, "ResourcePackage.LoadAsset"));
+        });
 }
 
 // Asynchronous requests travel as shared handles; a missing request reaches scripts as nil.
@@ -178,6 +191,14 @@ void bindAssetInfo()
         .StaticProperty("g_bEncryBundleKey", &ABAssetInfo::g_bEncryBundleKey, &ABAssetInfo::set_g_bEncryBundleKey)
         .Method("LoadAsset", [](InfoPtr& p, std::optional<std::string> name) { return info(p).LoadAsset(name); })
         .Method("LoadAssetAsync", [](InfoPtr& p, std::optional<std::string> name) { return orNil(info(p).LoadAssetAsync(name)); })
+        .Method("LoadAsset", [](InfoPtr& p, std::optional<std::string> name, TypeArg t) {
+            const auto type = assetTypeOf(t, "ABAssetInfo.LoadAsset");
+            return info(p).LoadAsset(name, &type);
+        })
+        .Method("LoadAssetAsync", [](InfoPtr& p, std::optional<std::string> name, TypeArg t) {
+            const auto type = assetTypeOf(t, "ABAssetInfo.LoadAssetAsync");
+            return orNil(info(p).LoadAssetAsync(name, &type));
+        })
         .Method("GetAllAssetNames", [](InfoPtr& p) { return info(p).GetAllAssetNames(); })
         .Method("AddListener", [](InfoPtr& p, ObjectCallback cb) { info(p).AddListener(std::move(cb)); })
         .Method("OnLoadComplete", [](InfoPtr& p, engine::Object* o) { info(p).OnLoadComplete(o); })
@@ -227,6 +248,10 @@ void bindABResources()
         })
         .Method("Load", [](ABResources& r, const std::string& name, std::optional<std::string> path, ObjectCallback cb) {
             return r.Load(name, path.value_or(""), cb);
+        })
+        .Method("Load", [](ABResources& r, const std::string& name, std::optional<std::string> path, TypeArg t, ObjectCallback cb) {
+            const auto type = assetTypeOf(t, "ABResources.Load");
+            return r.Load(name, path.value_or(""), &type, cb);
         })
         .Method("StartLoadAsync", [](ABResources& r, const std::string& name, ObjectCallback cb) { r.StartLoadAsync(name, std::move(cb)); })
         .Static("GetAssetName", &ABResources::GetAssetName)

@@ -225,3 +225,28 @@ TEST_F(BindResourcesTest, SpriteAtlasesSpritesAndSounds)
         assert(math.abs(clip.length - clip.samples / clip.frequency) < 1e-6)
     )");
 }
+
+TEST_F(BindResourcesTest, LoadsAskingForAClassGivenByTheScript)
+{
+    run(R"(
+        local R = U.ABResources.GetInstance()
+        local E = CS.Engine
+        local t = R:Load("StartUp/UI/title.txt", nil, E.TextAsset, nil)
+        assert(t ~= nil and t.text == "title text")
+        assert(R:Load("StartUp/UI/title.txt", nil, "Engine.TextAsset", nil) == t, "a class name works too")
+        assert(R:Load("StartUp/UI/title.txt", nil, E.Prefab, nil) == nil, "no asset of that type")
+        local ok, err = pcall(R.Load, R, "StartUp/UI/title.txt", nil, E.Vector3, nil)
+        assert(not ok and err:find("not an asset type", 1, true), tostring(err))
+
+        local info = R.m_dicAbAsset["startup/ui.pkg"]
+        assert(info:LoadAsset("StartUp/UI/Root.prefab", E.Prefab) ~= nil)
+        assert(info:LoadAsset("StartUp/UI/title.txt", E.Object) == t, "a base class matches")
+        local pkg = info.assetBundle
+        assert(pkg:LoadAsset("StartUp/UI/title.txt", E.TextAsset) == t)
+        assert(pkg:LoadAsset("StartUp/UI/title.txt", E.Prefab) == nil, "another type is not found")
+        req = info:LoadAssetAsync("StartUp/UI/Root.prefab", E.TextAsset)
+        assert(req ~= nil)
+    )");
+    ASSERT_TRUE(StepUntil([&] { return luaTrue("req.isDone"); }));
+    EXPECT_TRUE(luaTrue("req.asset == nil"));
+}

@@ -32,16 +32,21 @@ public:
     {
         return AssetType(DemangledTypeName(typeid(T)), [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; });
     }
+    // A type known only at run time (a class named by a script): its name and its test.
+    static AssetType Named(std::string name, std::function<bool(const Object*)> matches)
+    {
+        return AssetType(std::move(name), std::move(matches));
+    }
     const std::string& name() const { return m_name; }
     bool Matches(const Object* object) const { return object && m_matches(object); }
 
 private:
-    AssetType(std::string name, bool (*matches)(const Object*))
-        : m_name(std::move(name)), m_matches(matches)
+    AssetType(std::string name, std::function<bool(const Object*)> matches)
+        : m_name(std::move(name)), m_matches(std::move(matches))
     {
     }
     std::string m_name;
-    bool (*m_matches)(const Object*);
+    std::function<bool(const Object*)> m_matches;
 };
 
 // Text and data files (".txt", ".bytes", ".json", ".lua", ...): the bytes as stored.
