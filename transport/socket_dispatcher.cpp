@@ -470,7 +470,14 @@ void SocketDispatcher::Close()
 int SocketDispatcher::SendMsgByte(Bytes& byteMsg, int iType, bool)
 {
     if (m_bAlreadyClose || !m_bConnect || m_bTunnelPending) return -1;
-    m_logicData->Pack(byteMsg, iType);
+    try {
+        m_logicData->Pack(byteMsg, iType);
+    } catch (const std::exception& e) {
+        // A head that cannot be written (a message shorter than its head): nothing is sent.
+        engine::Debug::LogError("SocketDispatcher " + m_strKey + ": the head codec refused a message of " +
+                                std::to_string(byteMsg.size()) + " bytes: " + e.what() + "; nothing sent");
+        return -3;
+    }
     std::optional<Bytes> body = m_aesDec->Encrypt(byteMsg);
     if (!body) {
         engine::Debug::LogError("SocketDispatcher " + m_strKey + ": the body codec gave nothing for a message of " +

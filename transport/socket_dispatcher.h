@@ -41,7 +41,8 @@ public:
     virtual bool Connect(const std::string& strHost, uint32_t iPort, const std::function<void()>& callback = {});
     virtual bool IsConnect();
     // Frames and writes one message: the bytes sent, -1 when the connection is closed (or its proxy
-    // tunnel is not established), -3 on error. The head codec writes the head over byteMsg in place.
+    // tunnel is not established), -3 on error. The head codec writes the head over byteMsg in place; a
+    // head codec that raises (a message shorter than its head) is logged and gives -3, nothing sent.
     // bNeedRetry is not used.
     virtual int SendMsgByte(Bytes& byteMsg, int iType, bool bNeedRetry);
     // As SendMsgByte for a record; a record that cannot be marshalled is logged and gives -3, nothing

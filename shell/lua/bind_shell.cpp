@@ -6,6 +6,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/bind_engine.h"
+#include "shell/game/bind_game_socket.h"
 #include "shell/lua/bind_all.h"
 #include "shell/lua/lua_behaviour.h"
 #include "shell/lua/lua_env_helper.h"
@@ -149,6 +150,7 @@ void BindAll()
     lua::BindCore();
     lua::BindTransport();
     lua::BindShell();
+    lua::BindGameSocket();
 }
 
 } // namespace XluaTool

@@ -465,14 +465,20 @@ TEST_F(SocketDispatcherTest, MessagesThatCannotBeEncodedAreNotSent)
         EXPECT_EQ(got[1], 0); // an encrypted body
         EXPECT_EQ(got[4], 1);
     }
-    // A head codec failure reaches the caller.
+    // A head codec that refuses the message: -3, logged, nothing sent, the connection stays.
     {
         auto d = make();
         d->ChangeConnect("127.0.0.1", server.port(), "", 0);
         Peer peer(server.Accept());
         Bytes shortMsg = {1};
-        EXPECT_THROW(d->SendMsgByte(shortMsg, 1, false), std::out_of_range);
+        EXPECT_EQ(d->SendMsgByte(shortMsg, 1, false), -3);
+        EXPECT_EQ(shortMsg, Bytes{1});
+        EXPECT_TRUE(logged("the head codec refused a message of 1 bytes: message shorter than its head"));
         EXPECT_TRUE(d->IsConnect());
+        EXPECT_EQ(peer.Read(1, 50).size(), 0u);
+        Bytes ok = {0, 0, 0, 0};
+        EXPECT_EQ(d->SendMsgByte(ok, 9, false), 8);
+        EXPECT_EQ(peer.Read(8), (Bytes{3, 1, 0, 8, 9, 0, 0, 0}));
     }
 }
 
