@@ -36,59 +36,78 @@ const char* kClass = R"(
     function Counter:Update() self.n = self.n + 1 end
 )";
 
+// A fresh host environment with kTables bound script components; `rawRefs` also gets registry references
+// to each table and its Update, and `components` the components.
+struct BoundTables {
+    lua_State* L = nullptr;
+    std::vector<XluaTool::LuaBehaviour*> components;
+    std::vector<std::pair<int, int>> rawRefs; // table, function
+
+    explicit BoundTables(bool withRawRefs)
+    {
+        engine::Engine::Reset();
+        XluaTool::BindAll();
+        XluaTool::LuaEnvHelper::ResetLuaEvn();
+        L = XluaTool::LuaEnvHelper::XLuaEnv();
+        lua::Env::DoString(kClass, "=bench");
+        engine::Time::setFixedDeltaTime(1000.0f);
+        for (int i = 0; i < kTables; ++i) {
+            auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
+            lua_getglobal(L, "Counter");
+            lua_getfield(L, -1, "new");
+            lua_call(L, 0, 1);
+            b->BindLuaTable(lua::TableRef::FromStack(L, -1));
+            components.push_back(b);
+            if (withRawRefs) {
+                lua_getfield(L, -1, "Update");
+                const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+                const int tb = luaL_ref(L, LUA_REGISTRYINDEX);
+                rawRefs.emplace_back(tb, fn);
+                lua_pop(L, 1);
+            } else {
+                lua_pop(L, 2);
+            }
+        }
+    }
+    ~BoundTables()
+    {
+        XluaTool::LuaEnvHelper::ResetLuaEvn();
+        engine::Engine::Reset();
+    }
+    void RawFrame() const
+    {
+        for (auto [tb, fn] : rawRefs) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
+            lua_pcall(L, 1, 0, 0);
+        }
+    }
+};
+
+void perCall(benchmark::State& state, double callsPerIteration)
+{
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * callsPerIteration,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_LuaBehaviourUpdate(benchmark::State& state)
 {
-    engine::Engine::Reset();
-    XluaTool::BindAll();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
-    lua::Env::DoString(kClass, "=bench");
-    engine::Time::setFixedDeltaTime(1000.0f);
-    for (int i = 0; i < kTables; ++i) {
-        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
-        b->usingFixedUpdate = false;
-        b->usingLateUpdate = false;
-        lua_getglobal(L, "Counter");
-        lua_getfield(L, -1, "new");
-        lua_call(L, 0, 1);
-        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
-        lua_pop(L, 2);
-    }
+    BoundTables t(false);
     engine::Engine::Step();
     for (auto _ : state)
         for (int f = 0; f < kFrames; ++f) engine::Engine::Step();
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    engine::Engine::Reset();
+    perCall(state, double(kTables) * kFrames);
 }
 BENCHMARK(BM_LuaBehaviourUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The component's own share: the same components' Update called in a plain loop, without the frame loop.
 void BM_LuaBehaviourUpdateNoLoop(benchmark::State& state)
 {
-    engine::Engine::Reset();
-    XluaTool::BindAll();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
-    lua::Env::DoString(kClass, "=bench");
-    std::vector<XluaTool::LuaBehaviour*> all;
-    for (int i = 0; i < kTables; ++i) {
-        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
-        lua_getglobal(L, "Counter");
-        lua_getfield(L, -1, "new");
-        lua_call(L, 0, 1);
-        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
-        lua_pop(L, 2);
-        all.push_back(b);
-    }
+    BoundTables t(false);
     for (auto _ : state)
         for (int f = 0; f < kFrames; ++f)
-            for (auto* b : all) b->Update();
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    engine::Engine::Reset();
+            for (auto* b : t.components) b->Update();
+    perCall(state, double(kTables) * kFrames);
 }
 BENCHMARK(BM_LuaBehaviourUpdateNoLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -97,37 +116,11 @@ BENCHMARK(BM_LuaBehaviourUpdateNoLoop)->Unit(benchmark::kMillisecond)->Iteration
 // components are destroyed first so that the registry holds only the baseline's own references.
 void BM_RawUpdate(benchmark::State& state)
 {
-    engine::Engine::Reset();
-    XluaTool::BindAll();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
-    lua::Env::DoString(kClass, "=bench");
-    std::vector<std::pair<int, int>> refs; // table, function
-    for (int i = 0; i < kTables; ++i) {
-        auto* go = engine::GameObject::Create("t");
-        auto* b = go->AddComponent<XluaTool::LuaBehaviour>();
-        lua_getglobal(L, "Counter");
-        lua_getfield(L, -1, "new");
-        lua_call(L, 0, 1);
-        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
-        engine::Object::DestroyImmediate(go);
-        lua_getfield(L, -1, "Update");
-        const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
-        const int tb = luaL_ref(L, LUA_REGISTRYINDEX);
-        lua_pop(L, 1);
-        refs.emplace_back(tb, fn);
-    }
+    BoundTables t(true);
+    for (auto* b : t.components) engine::Object::DestroyImmediate(b->gameObject());
     for (auto _ : state)
-        for (int f = 0; f < kFrames; ++f)
-            for (auto [tb, fn] : refs) {
-                lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-                lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
-                lua_pcall(L, 1, 0, 0);
-            }
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTables * kFrames,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    engine::Engine::Reset();
+        for (int f = 0; f < kFrames; ++f) t.RawFrame();
+    perCall(state, double(kTables) * kFrames);
 }
 BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -136,25 +129,7 @@ BENCHMARK(BM_RawUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 // paused here (it is no part of forwarding; BM_LuaTick gives its cost, BM_LuaBehaviourUpdate includes it).
 void BM_UpdateForwardingRatio(benchmark::State& state)
 {
-    engine::Engine::Reset();
-    XluaTool::BindAll();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
-    lua::Env::DoString(kClass, "=bench");
-    engine::Time::setFixedDeltaTime(1000.0f);
-    std::vector<std::pair<int, int>> refs; // table, function
-    for (int i = 0; i < kTables; ++i) {
-        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
-        lua_getglobal(L, "Counter");
-        lua_getfield(L, -1, "new");
-        lua_call(L, 0, 1);
-        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
-        lua_getfield(L, -1, "Update");
-        const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
-        const int tb = luaL_ref(L, LUA_REGISTRYINDEX);
-        lua_pop(L, 1);
-        refs.emplace_back(tb, fn);
-    }
+    BoundTables t(true);
     engine::Engine::Step();
     Common::Util::TimerManager::GetInstance()->CancelEvent(XluaTool::LuaEnvHelper::TickEventID());
     using Clock = std::chrono::steady_clock;
@@ -165,12 +140,7 @@ void BM_UpdateForwardingRatio(benchmark::State& state)
             const auto t0 = Clock::now();
             for (int k = 0; k < kBurst; ++k) engine::Engine::Step();
             const auto t1 = Clock::now();
-            for (int k = 0; k < kBurst; ++k)
-                for (auto [tb, fn] : refs) {
-                    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-                    lua_rawgeti(L, LUA_REGISTRYINDEX, tb);
-                    lua_pcall(L, 1, 0, 0);
-                }
+            for (int k = 0; k < kBurst; ++k) t.RawFrame();
             const auto t2 = Clock::now();
             bound += t1 - t0;
             raw += t2 - t1;
@@ -181,36 +151,29 @@ void BM_UpdateForwardingRatio(benchmark::State& state)
     state.counters["bound_ns_per_call"] = boundNs;
     state.counters["raw_ns_per_call"] = rawNs;
     state.counters["ratio"] = boundNs / rawNs;
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    engine::Engine::Reset();
 }
 BENCHMARK(BM_UpdateForwardingRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One maintenance tick of the environment with the 1,000 bound tables alive (it runs once a second).
 void BM_LuaTick(benchmark::State& state)
 {
-    engine::Engine::Reset();
-    XluaTool::BindAll();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    lua_State* L = XluaTool::LuaEnvHelper::XLuaEnv();
-    lua::Env::DoString(kClass, "=bench");
-    for (int i = 0; i < kTables; ++i) {
-        auto* b = engine::GameObject::Create("t")->AddComponent<XluaTool::LuaBehaviour>();
-        lua_getglobal(L, "Counter");
-        lua_getfield(L, -1, "new");
-        lua_call(L, 0, 1);
-        b->BindLuaTable(lua::TableRef::FromStack(L, -1));
-        lua_pop(L, 2);
-    }
+    BoundTables t(false);
     for (auto _ : state) lua::Env::Tick();
-    XluaTool::LuaEnvHelper::ResetLuaEvn();
-    engine::Engine::Reset();
 }
 BENCHMARK(BM_LuaTick)->Unit(benchmark::kMicrosecond);
 
 struct BenchMath {
     static int Add(int a, int b) { return a + b; }
 };
+
+void bindBenchMath()
+{
+    static bool bound = false;
+    if (!bound) {
+        bound = true;
+        lua::Class<BenchMath>("Bench.Math").Static("Add", &BenchMath::Add);
+    }
+}
 
 const char* kLoop = "local f = ... ; local s = 0; for i = 1, 1000000 do s = f(s, 1) end; return s";
 
@@ -226,17 +189,12 @@ void runLoop(benchmark::State& state, lua_State* L, bool bound)
         benchmark::DoNotOptimize(lua_tointeger(L, -1));
         lua_pop(L, 1);
     }
-    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1000000,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    perCall(state, 1000000);
 }
 
 void BM_BoundStaticCall(benchmark::State& state)
 {
-    static bool bound = false;
-    if (!bound) {
-        bound = true;
-        lua::Class<BenchMath>("Bench.Math").Static("Add", &BenchMath::Add);
-    }
+    bindBenchMath();
     lua_State* L = lua::Env::Open();
     runLoop(state, L, true);
     lua::Env::Close();
@@ -262,11 +220,7 @@ BENCHMARK(BM_RawStaticCall)->Unit(benchmark::kMillisecond);
 // Both calls in the same environment, alternating every 100,000 calls: the ratio is the figure to read.
 void BM_StaticCallRatio(benchmark::State& state)
 {
-    static bool bound = false;
-    if (!bound) {
-        bound = true;
-        lua::Class<BenchMath>("Bench.Math").Static("Add", &BenchMath::Add);
-    }
+    bindBenchMath();
     lua_State* L = lua::Env::Open();
     lua_register(L, "Add", rawAdd);
     luaL_loadstring(L, "local f, n = ... ; local s = 0; for i = 1, n do s = f(s, 1) end; return s");

@@ -294,6 +294,20 @@ Bytes& GameSocket::BufferFor(int iLen)
     return *buffer;
 }
 
+// Offers to the listeners registered now, in order, that accept the key; the first that handles it wins.
+// A listener removed meanwhile (by an earlier one) is skipped.
+void GameSocket::Offer(const std::string& key, const std::function<bool(IGameSocketListener&)>& handle)
+{
+    uint64_t version = 0;
+    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
+    for (const ListenerPtr& listener : *listeners) {
+        if (!StillRegistered(listener, version)) continue;
+        const std::string accept = listener->AcceptSocketKey();
+        if (!accept.empty() && accept != key) continue;
+        if (handle(*listener)) break;
+    }
+}
+
 void GameSocket::DeliverMsg(const SocketEntry& entry, const Decompression& msg)
 {
     const int len = static_cast<int>(msg.pMsg.size());
@@ -304,14 +318,7 @@ void GameSocket::DeliverMsg(const SocketEntry& entry, const Decompression& msg)
     }
     Bytes& buffer = BufferFor(len);
     if (len > 0) std::memcpy(buffer.data(), msg.pMsg.data(), static_cast<size_t>(len));
-    uint64_t version = 0;
-    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
-    for (const ListenerPtr& listener : *listeners) {
-        if (!StillRegistered(listener, version)) continue;
-        const std::string accept = listener->AcceptSocketKey();
-        if (!accept.empty() && accept != entry.key) continue;
-        if (listener->HandleNetMsg(msg.iMsgType, buffer, len, entry.key)) break;
-    }
+    Offer(entry.key, [&](IGameSocketListener& l) { return l.HandleNetMsg(msg.iMsgType, buffer, len, entry.key); });
 }
 
 void GameSocket::DeliverStatus(const SocketEntry& entry, const SocketStatusInfo& status)
@@ -324,14 +331,7 @@ void GameSocket::DeliverStatus(const SocketEntry& entry, const SocketStatusInfo&
     } else if (const std::string* content = status.Text()) {
         text = *content;
     }
-    uint64_t version = 0;
-    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
-    for (const ListenerPtr& listener : *listeners) {
-        if (!StillRegistered(listener, version)) continue;
-        const std::string accept = listener->AcceptSocketKey();
-        if (!accept.empty() && accept != entry.key) continue;
-        if (listener->HandleNetStatus(type, status.m_strMsgType, text, entry.key)) break;
-    }
+    Offer(entry.key, [&](IGameSocketListener& l) { return l.HandleNetStatus(type, status.m_strMsgType, text, entry.key); });
 }
 
 } // namespace GameBase

@@ -14,6 +14,7 @@
 #include "transport/socket_dispatcher.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,6 +109,7 @@ private:
     static bool StillRegistered(const ListenerPtr& listener, uint64_t version);
     static std::shared_ptr<const ListenerList> Listeners(uint64_t& version);
     static void ListenersChanged();
+    static void Offer(const std::string& key, const std::function<bool(IGameSocketListener&)>& handle);
     static void DeliverMsg(const SocketEntry& entry, const VelmoCommon::Decompression& msg);
     static void DeliverStatus(const SocketEntry& entry, const VelmoCommon::SocketStatusInfo& status);
 
