@@ -85,13 +85,17 @@ void EngineCore::RegisterScript(ScriptBehaviour* s)
     }
 }
 
+EngineCore::HookEntry* EngineCore::HookEntryOf(const ScriptBehaviour* s, unsigned k)
+{
+    auto& list = hookLists[k];
+    const size_t slot = s->m_hookSlot[k];
+    return (s->m_hooks & (1u << k)) && slot < list.size() && list[slot].script == s ? &list[slot] : nullptr;
+}
+
 void EngineCore::SyncHooks(ScriptBehaviour* s)
 {
-    for (unsigned k = 0; k < 4; ++k) {
-        auto& list = hookLists[k];
-        if ((s->m_hooks & (1u << k)) && s->m_hookSlot[k] < list.size() && list[s->m_hookSlot[k]].script == s)
-            list[s->m_hookSlot[k]].live = RunsHook(s, 1u << k);
-    }
+    for (unsigned k = 0; k < 4; ++k)
+        if (HookEntry* e = HookEntryOf(s, k)) e->live = RunsHook(s, 1u << k);
 }
 
 void EngineCore::UnregisterScript(ScriptBehaviour* s)
@@ -100,11 +104,8 @@ void EngineCore::UnregisterScript(ScriptBehaviour* s)
         scripts[s->m_slot] = nullptr;
         scriptsDirty = true;
     }
-    for (unsigned k = 0; k < 4; ++k) {
-        auto& list = hookLists[k];
-        if ((s->m_hooks & (1u << k)) && s->m_hookSlot[k] < list.size() && list[s->m_hookSlot[k]].script == s)
-            list[s->m_hookSlot[k]] = {nullptr, false};
-    }
+    for (unsigned k = 0; k < 4; ++k)
+        if (HookEntry* e = HookEntryOf(s, k)) *e = {nullptr, false};
 }
 
 void EngineCore::CompactScripts()

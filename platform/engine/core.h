@@ -105,6 +105,8 @@ public:
     }
     // Refreshes the script's entries after a change of the flags RunsHook reads.
     void SyncHooks(ScriptBehaviour* s);
+    // The script's entry in hook list k, or null.
+    HookEntry* HookEntryOf(const ScriptBehaviour* s, unsigned k);
     void RegisterScript(ScriptBehaviour* s);
     void UnregisterScript(ScriptBehaviour* s);
     void CompactScripts();

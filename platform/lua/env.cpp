@@ -40,8 +40,6 @@ using detail::g_generation;
 using detail::g_state;
 std::vector<Searcher> g_searchers; // the host's own loaders of this environment
 
-int traceback(lua_State* L) { return detail::Traceback(L); }
-
 void logScriptError(const std::string& text)
 {
     const size_t nl = text.find("\nstack traceback:");
@@ -257,7 +255,7 @@ void Env::AddSearcher(Searcher searcher) { g_searchers.push_back(std::move(searc
 
 int Env::PushErrorHandler(lua_State* L)
 {
-    lua_pushcfunction(L, traceback);
+    lua_pushcfunction(L, detail::Traceback);
     return lua_gettop(L);
 }
 
@@ -278,7 +276,7 @@ bool Env::PCallWithHandler(lua_State* L, int nargs, int nresults, int handler)
 bool Env::PCall(lua_State* L, int nargs, int nresults, std::string* error)
 {
     const int base = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, traceback);
+    lua_pushcfunction(L, detail::Traceback);
     lua_insert(L, base);
     const int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
