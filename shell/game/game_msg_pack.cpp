@@ -26,12 +26,24 @@ Head readHead(const Bytes& data)
     return XConvert::ToObject<Head>(std::span<const uint8_t>(data.data(), data.size()));
 }
 
-// Writes the head over the first bytes of data.
-template <class Head>
-void writeHead(Bytes& data, const Head& head)
+// Reads the head at the start of data, lets `set` change its fields and writes it back over the first
+// bytes; the other head fields keep what was there.
+template <class Head, class F>
+void packHead(Bytes& data, int headSize, const char* codec, F&& set)
 {
+    requireHead(data, headSize, codec);
+    Head head = readHead<Head>(data);
+    set(head);
     const VelmoCommon::MarshalResult r = XConvert::ToByte(head);
     std::copy(r.bytes.begin(), r.bytes.end(), data.begin());
+}
+
+// The type `get` reads from the head; 0 for data shorter than the head.
+template <class Head, class F>
+int unpackType(const Bytes& data, int headSize, F&& get)
+{
+    if (data.size() < static_cast<size_t>(headSize)) return 0;
+    return static_cast<int>(get(readHead<Head>(data)));
 }
 
 } // namespace
@@ -48,17 +60,15 @@ const RecordLayout& GameMsgPack::MsgHead::Layout()
 
 void GameMsgPack::Pack(Bytes& pData, int iMsgType)
 {
-    requireHead(pData, kHeadSize, "GameMsgPack");
-    MsgHead head = readHead<MsgHead>(pData);
-    head.iMsgType = iMsgType;
-    head.iVersion = MESSAGE_VERSION;
-    writeHead(pData, head);
+    packHead<MsgHead>(pData, kHeadSize, "GameMsgPack", [&](MsgHead& h) {
+        h.iMsgType = iMsgType;
+        h.iVersion = MESSAGE_VERSION;
+    });
 }
 
 int GameMsgPack::UnPack(const Bytes& pData)
 {
-    if (pData.size() < static_cast<size_t>(kHeadSize)) return 0;
-    return readHead<MsgHead>(pData).iMsgType;
+    return unpackType<MsgHead>(pData, kHeadSize, [](const MsgHead& h) { return h.iMsgType; });
 }
 
 const RecordLayout& SMGameMsgPack::MsgHead::Layout()
@@ -78,17 +88,15 @@ const RecordLayout& SMGameMsgPack::MsgHead::Layout()
 
 void SMGameMsgPack::Pack(Bytes& pData, int iMsgType)
 {
-    requireHead(pData, kHeadSize, "SMGameMsgPack");
-    MsgHead head = readHead<MsgHead>(pData);
-    head.iMsgType = static_cast<uint32_t>(iMsgType);
-    head.iVersion = MESSAGE_VERSION;
-    writeHead(pData, head);
+    packHead<MsgHead>(pData, kHeadSize, "SMGameMsgPack", [&](MsgHead& h) {
+        h.iMsgType = static_cast<uint32_t>(iMsgType);
+        h.iVersion = MESSAGE_VERSION;
+    });
 }
 
 int SMGameMsgPack::UnPack(const Bytes& pData)
 {
-    if (pData.size() < static_cast<size_t>(kHeadSize)) return 0;
-    return static_cast<int>(readHead<MsgHead>(pData).iMsgType);
+    return unpackType<MsgHead>(pData, kHeadSize, [](const MsgHead& h) { return h.iMsgType; });
 }
 
 const RecordLayout& MailMsgPack::MsgHead::Layout()
@@ -103,17 +111,15 @@ const RecordLayout& MailMsgPack::MsgHead::Layout()
 
 void MailMsgPack::Pack(Bytes& pData, int iMsgType)
 {
-    requireHead(pData, kHeadSize, "MailMsgPack");
-    MsgHead head = readHead<MsgHead>(pData);
-    head.iMsgType = static_cast<uint16_t>(static_cast<uint32_t>(iMsgType) & 0xFFFFu);
-    head.iVersion = static_cast<uint16_t>(MESSAGE_VERSION);
-    writeHead(pData, head);
+    packHead<MsgHead>(pData, kHeadSize, "MailMsgPack", [&](MsgHead& h) {
+        h.iMsgType = static_cast<uint16_t>(static_cast<uint32_t>(iMsgType) & 0xFFFFu);
+        h.iVersion = static_cast<uint16_t>(MESSAGE_VERSION);
+    });
 }
 
 int MailMsgPack::UnPack(const Bytes& pData)
 {
-    if (pData.size() < static_cast<size_t>(kHeadSize)) return 0;
-    return readHead<MsgHead>(pData).iMsgType;
+    return unpackType<MsgHead>(pData, kHeadSize, [](const MsgHead& h) { return h.iMsgType; });
 }
 
 const RecordLayout& GameUdpMsgPack::MsgHeadUdp::Layout()
@@ -124,16 +130,13 @@ const RecordLayout& GameUdpMsgPack::MsgHeadUdp::Layout()
 
 void GameUdpMsgPack::Pack(Bytes& pData, int iMsgType)
 {
-    requireHead(pData, kHeadSize, "GameUdpMsgPack");
-    MsgHeadUdp head = readHead<MsgHeadUdp>(pData);
-    head.cMsgType = static_cast<uint8_t>(static_cast<uint32_t>(iMsgType) & 0xFFu);
-    writeHead(pData, head);
+    packHead<MsgHeadUdp>(pData, kHeadSize, "GameUdpMsgPack",
+                         [&](MsgHeadUdp& h) { h.cMsgType = static_cast<uint8_t>(static_cast<uint32_t>(iMsgType) & 0xFFu); });
 }
 
 int GameUdpMsgPack::UnPack(const Bytes& pData)
 {
-    if (pData.empty()) return 0;
-    return readHead<MsgHeadUdp>(pData).cMsgType;
+    return unpackType<MsgHeadUdp>(pData, kHeadSize, [](const MsgHeadUdp& h) { return h.cMsgType; });
 }
 
 } // namespace GameBase
