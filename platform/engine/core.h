@@ -2,6 +2,7 @@
 // Internal: the engine's object registry, update lists, timed calls, routines and scene state.
 // Only the engine's own sources include this header.
 #include "platform/engine/behaviour.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -30,6 +31,16 @@ struct RoutineState {
     bool done = false;
     bool running = false;
 };
+} // namespace detail
+
+class EngineCore;
+namespace detail {
+// Which waiting routines a routine pass resumes.
+bool afterUpdateEligible(EngineCore& core, RoutineState& r);
+bool endOfFrameEligible(EngineCore& core, RoutineState& r);
+bool fixedEligible(EngineCore& core, RoutineState& r);
+// Handles to an object's components, so that hooks may add or destroy components meanwhile.
+std::vector<Ref<Component>> componentRefs(const GameObject* go);
 } // namespace detail
 
 // "Transform" for engine::Transform: the class name without namespaces.
@@ -84,6 +95,11 @@ public:
     bool paused = false, pausedReported = false;
     bool focused = true, focusReported = true;
     std::vector<std::pair<int, std::function<void()>>> frameStartHooks;
+    struct StageHook {
+        int token; // 0 once removed; dropped before the stage runs again
+        std::shared_ptr<std::function<void()>> run;
+    };
+    std::vector<StageHook> stageHooks[kFrameStageCount];
     int nextToken = 1;
     bool shuttingDown = false;
     bool shutDown = false; // Shutdown ran; only Reset starts over

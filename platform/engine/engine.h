@@ -4,6 +4,15 @@
 
 namespace engine {
 
+// Points of the frame where platform services run their own pass (see docs/architecture.md).
+enum class FrameStage {
+    FixedStep,    // after each fixed step's FixedUpdate and its routines
+    AfterUpdate,  // after Update, the timed calls and the routines, before LateUpdate
+    CanvasUpdate, // after LateUpdate and OnGUI: layout and graphic rebuilds
+    Render,       // after the canvas stage: cameras draw; before the end-of-frame routines
+};
+inline constexpr int kFrameStageCount = 4;
+
 class Engine {
 public:
     // Destroys every object (OnDisable, OnDestroy), forgets scenes, timed calls, routines, queued
@@ -38,6 +47,10 @@ public:
     // Work run at the start of every frame, before any component (platform services that poll).
     static int AddFrameStartHook(std::function<void()> hook);
     static void RemoveFrameStartHook(int token);
+    // Work run at a stage of every frame, in the order added. A hook added or removed during a stage
+    // takes effect at the stage's next run.
+    static int AddFrameStageHook(FrameStage stage, std::function<void()> hook);
+    static void RemoveFrameStageHook(int token);
 
     // Live objects (scene objects and components), for tests and diagnostics.
     static int LiveObjectCount();

@@ -31,6 +31,42 @@ TEST_F(EngineTest, HooksRunInFrameOrder)
     EXPECT_EQ(journal(), (V{"A.FixedUpdate", "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
 }
 
+TEST_F(EngineTest, FrameStagesRunAtTheirPointsOfTheFrame)
+{
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    Engine::SetFrameTime(1.0f / 60.0f);
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>("A");
+    Engine::AddFrameStageHook(FrameStage::Render, [] { journal().push_back("render"); });
+    Engine::AddFrameStageHook(FrameStage::CanvasUpdate, [] { journal().push_back("canvas"); });
+    Engine::AddFrameStageHook(FrameStage::FixedStep, [] { journal().push_back("fixed"); });
+    int late = 0;
+    const int afterUpdate = Engine::AddFrameStageHook(FrameStage::AfterUpdate, [&] {
+        journal().push_back("after");
+        // Added during the stage: runs from the next frame on.
+        if (!late) late = Engine::AddFrameStageHook(FrameStage::AfterUpdate, [] { journal().push_back("late"); });
+    });
+    journal().clear();
+    Engine::Step();
+    EXPECT_EQ(journal(), (V{"A.Start", "A.FixedUpdate", "fixed", "A.Update", "after", "A.LateUpdate", "canvas",
+                            "render"}));
+    journal().clear();
+    Engine::RemoveFrameStageHook(afterUpdate);
+    Engine::Step();
+    EXPECT_EQ(journal(), (V{"A.FixedUpdate", "fixed", "A.Update", "late", "A.LateUpdate", "canvas", "render"}));
+}
+
+TEST_F(EngineTest, FrameStageHookMayRemoveAnotherDuringTheStage)
+{
+    int second = 0;
+    int ran = 0;
+    Engine::AddFrameStageHook(FrameStage::Render, [&] { Engine::RemoveFrameStageHook(second); });
+    second = Engine::AddFrameStageHook(FrameStage::Render, [&] { ++ran; });
+    Engine::Step();
+    Engine::Step();
+    EXPECT_EQ(ran, 0);
+}
+
 class Spawner : public ScriptBehaviour {
 public:
     bool spawned = false;
