@@ -101,6 +101,7 @@ int RunHost(const Options& options)
     if (fs::exists(deviceFile, ec) && !device.LoadSettings(deviceFile.string(), &error)) return fail(error);
 
     RegisterComponents();
+    RegisterBinders();
     engine::SceneFile::RegisterFolder((content / "scenes").string());
     if (script) {
         g_scriptErrors = 0;

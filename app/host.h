@@ -10,4 +10,7 @@ int RunHost(const Options& options);
 // Registers the components that content scenes can name.
 void RegisterComponents();
 
+// Adds the script bindings of the fishing core, the toolkit and the UI kit to the environment's.
+void RegisterBinders();
+
 } // namespace host

@@ -6,6 +6,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/transform.h"
 #include "platform/lua/bind_engine.h"
+#include "platform/lua/binders.h"
 #include "shell/game/bind_game_socket.h"
 #include "shell/lua/bind_all.h"
 #include "shell/lua/lua_behaviour.h"
@@ -151,6 +152,7 @@ void BindAll()
     lua::BindTransport();
     lua::BindShell();
     lua::BindGameSocket();
+    lua::RunBinders();
 }
 
 } // namespace XluaTool

@@ -1,0 +1,13 @@
+// The script bindings of the libraries above the shell, added once at start.
+#include "host.h"
+
+#include "platform/lua/binders.h"
+
+namespace host {
+
+void RegisterBinders()
+{
+    // One line per library: lua::AddBinder(&<namespace>::BindLua);
+}
+
+} // namespace host
