@@ -120,6 +120,7 @@ std::vector<ShaderDescription> builtInDescriptions()
     auto add = [&](std::string name, std::vector<ShaderPropertyDesc> props, int queue, ShaderBlend blend,
                    std::map<std::string, std::string, std::less<>> tags, bool zWrite = true) {
         ShaderDescription d;
+        d.cull = blend == ShaderBlend::Opaque ? CullMode::Back : CullMode::Off;
         d.name = std::move(name);
         d.properties = std::move(props);
         d.renderQueue = queue;
@@ -159,6 +160,7 @@ std::vector<ShaderDescription> builtInDescriptions()
         3000, ShaderBlend::Alpha, transparent, false);
     add("Hidden/BlitCopy", {tex("_MainTex")}, 2000, ShaderBlend::Opaque, {}, false);
     all.back().zTest = false;
+    all.back().cull = CullMode::Off;
     return all;
 }
 
@@ -202,6 +204,13 @@ bool ShaderDescription::FromJson(const nlohmann::json& json, ShaderDescription& 
         else if (v == "Alpha") d.blend = ShaderBlend::Alpha;
         else if (v == "Additive") d.blend = ShaderBlend::Additive;
         else return fail("\"blend\" must be \"Opaque\", \"Alpha\" or \"Additive\"");
+    }
+    if (auto c = json.find("cull"); c != json.end()) {
+        const std::string v = c->is_string() ? c->get<std::string>() : "";
+        if (v == "Back") d.cull = CullMode::Back;
+        else if (v == "Front") d.cull = CullMode::Front;
+        else if (v == "Off") d.cull = CullMode::Off;
+        else return fail("\"cull\" must be \"Back\", \"Front\" or \"Off\"");
     }
     for (const char* key : {"zWrite", "zTest"})
         if (auto z = json.find(key); z != json.end()) {
