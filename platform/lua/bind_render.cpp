@@ -8,6 +8,8 @@ void BindRender()
     if (done) return;
     done = true;
     renderbind::RegisterMaterials();
+    renderbind::RegisterScene();
+    renderbind::RegisterCamera();
 }
 
 } // namespace lua

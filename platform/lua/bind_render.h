@@ -9,6 +9,8 @@ void BindRender();
 
 namespace renderbind {
 void RegisterMaterials();
+void RegisterScene();
+void RegisterCamera();
 } // namespace renderbind
 
 } // namespace lua
