@@ -10,6 +10,7 @@ void BindRender()
     renderbind::RegisterMaterials();
     renderbind::RegisterScene();
     renderbind::RegisterCamera();
+    renderbind::RegisterPhysics();
 }
 
 } // namespace lua

@@ -11,6 +11,7 @@ namespace renderbind {
 void RegisterMaterials();
 void RegisterScene();
 void RegisterCamera();
+void RegisterPhysics();
 } // namespace renderbind
 
 } // namespace lua
