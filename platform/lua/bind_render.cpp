@@ -11,6 +11,7 @@ void BindRender()
     renderbind::RegisterScene();
     renderbind::RegisterCamera();
     renderbind::RegisterPhysics();
+    renderbind::RegisterParticles();
 }
 
 } // namespace lua

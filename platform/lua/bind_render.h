@@ -12,6 +12,7 @@ void RegisterMaterials();
 void RegisterScene();
 void RegisterCamera();
 void RegisterPhysics();
+void RegisterParticles();
 } // namespace renderbind
 
 } // namespace lua
