@@ -433,6 +433,7 @@ GameObject* copyTree(const GameObject* original, Transform* parent)
     GameObject* copy = GameObject::Create(original->name());
     copy->setTag(original->tag());
     copy->setLayer(original->layer());
+    copy->hideFlags = original->hideFlags;
     // The copy is built inactive so that Awake/OnEnable run once the whole tree exists.
     copy->SetActive(false);
     if (parent) copy->transform()->SetParent(parent, false);
