@@ -8,6 +8,12 @@ void BindRender()
     if (done) return;
     done = true;
     renderbind::RegisterMaterials();
+    renderbind::RegisterScene();
+    renderbind::RegisterCamera();
+    renderbind::RegisterPhysics();
+    renderbind::RegisterParticles();
+    renderbind::RegisterAnimator();
+    renderbind::RegisterContent();
 }
 
 } // namespace lua

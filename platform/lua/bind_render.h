@@ -9,6 +9,12 @@ void BindRender();
 
 namespace renderbind {
 void RegisterMaterials();
+void RegisterScene();
+void RegisterCamera();
+void RegisterPhysics();
+void RegisterParticles();
+void RegisterAnimator();
+void RegisterContent();
 } // namespace renderbind
 
 } // namespace lua

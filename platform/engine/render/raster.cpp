@@ -60,14 +60,14 @@ void noteFallback(const Shader* shader)
 
 } // namespace
 
-DrawState DrawState::FromMaterial(const Material* material, const MaterialPropertyBlock* block)
+DrawState DrawState::FromMaterial(const Material* material, const MaterialPropertyBlock* block, const Shader* shaderOverride)
 {
     static const int mainTex = Shader::PropertyToID("_MainTex");
     static const int mainTexST = Shader::PropertyToID("_MainTex_ST");
     static const int colorId = Shader::PropertyToID("_Color");
     static const int tintId = Shader::PropertyToID("_TintColor");
     DrawState s;
-    const Shader* shader = material ? material->shader() : nullptr;
+    const Shader* shader = shaderOverride ? shaderOverride : (material ? material->shader() : nullptr);
     s.UseTexture(EffectiveTexture(material, block, mainTex));
     if (block && block->values().GetVector(mainTexST)) s.textureST = *block->values().GetVector(mainTexST);
     else if (material) s.textureST = material->GetTextureST(mainTex);
@@ -79,6 +79,7 @@ DrawState DrawState::FromMaterial(const Material* material, const MaterialProper
         s.blend = shader->blend();
         s.depthTest = shader->description().zTest;
         s.depthWrite = shader->description().zWrite;
+        s.cull = shader->description().cull;
     } else {
         noteFallback(shader);
         s.blend = ShaderBlend::Alpha;
@@ -254,7 +255,7 @@ int rasterise(Target& target, const DrawState& st, ScreenVertex v0, ScreenVertex
     if (!(std::fabs(area) > 0.0f) || !std::isfinite(area)) return 0;
     // Front faces wind clockwise on screen: a negative area here.
     const bool front = area < 0.0f;
-    if ((st.cull == Cull::Back && !front) || (st.cull == Cull::Front && front)) return 0;
+    if ((st.cull == CullMode::Back && !front) || (st.cull == CullMode::Front && front)) return 0;
     if (area < 0.0f) {
         std::swap(v1, v2);
         area = -area;

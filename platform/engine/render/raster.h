@@ -32,8 +32,6 @@ struct Target {
     static Target Of(Texture& texture);
 };
 
-enum class Cull : int { Off = 0, Back = 1, Front = 2 };
-
 struct DrawState {
     const Texture* texture = nullptr; // null: every texel is `defaultTexel`
     Color defaultTexel = Color::white();
@@ -45,14 +43,16 @@ struct DrawState {
     std::optional<RectInt> scissor; // pixels; drawing stays inside
     bool depthTest = false;
     bool depthWrite = false;
-    Cull cull = Cull::Off; // front faces wind clockwise on screen
+    CullMode cull = CullMode::Off; // front faces wind clockwise on screen
 
     // Sampling and wrapping as the texture asks for (point filter: point; repeat wrap: repeat).
     void UseTexture(const Texture* t);
     // Texture, its offset and scale, tint ("_Color", else "_TintColor", else white), blend and depth
-    // switches of a material, with the block over it. A shader the rasteriser has no drawing for draws
-    // as texture x vertex colour with alpha blending; its name is logged once.
-    static DrawState FromMaterial(const Material* material, const MaterialPropertyBlock* block = nullptr);
+    // switches and culling of a material (or of `shader` in place of the material's), with the block over
+    // it. A shader the rasteriser has no drawing for draws as texture x vertex colour with alpha blending;
+    // its name is logged once.
+    static DrawState FromMaterial(const Material* material, const MaterialPropertyBlock* block = nullptr,
+                                  const Shader* shader = nullptr);
 };
 
 // Screen-space vertex: x, y in pixels from the lower left; z the depth 0 (near) .. 1 (far).

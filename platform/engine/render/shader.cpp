@@ -114,12 +114,14 @@ ShaderPropertyDesc tex(std::string name, std::string def = "white") { return pro
 ShaderPropertyDesc color(std::string name, Vector4 def = kWhite) { return prop(std::move(name), ShaderPropertyType::Color, def); }
 ShaderPropertyDesc number(std::string name, float def) { return prop(std::move(name), ShaderPropertyType::Float, {def, 0, 0, 0}); }
 
-std::vector<ShaderDescription> builtInDescriptions()
+const std::vector<ShaderDescription>& builtInDescriptions()
 {
+    static const std::vector<ShaderDescription> cached = [] {
     std::vector<ShaderDescription> all;
     auto add = [&](std::string name, std::vector<ShaderPropertyDesc> props, int queue, ShaderBlend blend,
                    std::map<std::string, std::string, std::less<>> tags, bool zWrite = true) {
         ShaderDescription d;
+        d.cull = blend == ShaderBlend::Opaque ? CullMode::Back : CullMode::Off;
         d.name = std::move(name);
         d.properties = std::move(props);
         d.renderQueue = queue;
@@ -159,7 +161,10 @@ std::vector<ShaderDescription> builtInDescriptions()
         3000, ShaderBlend::Alpha, transparent, false);
     add("Hidden/BlitCopy", {tex("_MainTex")}, 2000, ShaderBlend::Opaque, {}, false);
     all.back().zTest = false;
+    all.back().cull = CullMode::Off;
     return all;
+    }();
+    return cached;
 }
 
 } // namespace
@@ -202,6 +207,13 @@ bool ShaderDescription::FromJson(const nlohmann::json& json, ShaderDescription& 
         else if (v == "Alpha") d.blend = ShaderBlend::Alpha;
         else if (v == "Additive") d.blend = ShaderBlend::Additive;
         else return fail("\"blend\" must be \"Opaque\", \"Alpha\" or \"Additive\"");
+    }
+    if (auto c = json.find("cull"); c != json.end()) {
+        const std::string v = c->is_string() ? c->get<std::string>() : "";
+        if (v == "Back") d.cull = CullMode::Back;
+        else if (v == "Front") d.cull = CullMode::Front;
+        else if (v == "Off") d.cull = CullMode::Off;
+        else return fail("\"cull\" must be \"Back\", \"Front\" or \"Off\"");
     }
     for (const char* key : {"zWrite", "zTest"})
         if (auto z = json.find(key); z != json.end()) {
@@ -296,9 +308,9 @@ Shader* Shader::Find(std::string_view name)
     }
     if (auto it = state.builtIns.find(name); it != state.builtIns.end())
         if (Shader* s = it->second.get()) return s;
-    for (auto& d : builtInDescriptions()) {
+    for (const auto& d : builtInDescriptions()) {
         if (d.name != name) continue;
-        auto shader = std::make_unique<Shader>(std::move(d));
+        auto shader = std::make_unique<Shader>(d);
         Shader* raw = shader.get();
         EngineCore::get().Register(std::move(shader));
         state.builtIns[raw->name()] = Ref<Shader>(raw);

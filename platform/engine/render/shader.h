@@ -26,6 +26,9 @@ enum class ShaderBlend : int {
     Additive = 2, // source colour times its alpha added
 };
 
+// Which faces are left out; front faces wind clockwise on screen.
+enum class CullMode : int { Off = 0, Front = 1, Back = 2 };
+
 struct ShaderPropertyDesc {
     std::string name;
     ShaderPropertyType type = ShaderPropertyType::Float;
@@ -45,10 +48,11 @@ struct ShaderDescription {
     std::optional<ShaderBlend> blend;
     bool zWrite = true;
     bool zTest = true;
+    CullMode cull = CullMode::Back;
 
     // Reads the JSON form of a shader asset; false with a reason when malformed:
     //   { "name": "Custom/Fish", "renderQueue": 2000, "passCount": 1, "blend": "Alpha",
-    //     "zWrite": true, "zTest": true, "tags": { "RenderType": "Opaque" },
+    //     "zWrite": true, "zTest": true, "cull": "Back", "tags": { "RenderType": "Opaque" },
     //     "properties": [ { "name": "_Color", "type": "Color", "default": [1, 1, 1, 1] },
     //                     { "name": "_MainTex", "type": "Texture", "default": "white" },
     //                     { "name": "_Alpha", "type": "Range", "default": 1, "range": [0, 1] } ] }
@@ -107,6 +111,11 @@ public:
     // Declared property by index; throws std::out_of_range outside 0..count-1.
     const std::string& GetPropertyName(int index) const;
     ShaderPropertyType GetPropertyType(int index) const;
+    // The id of the declared property at `index` (0 outside the list).
+    int PropertyIdAt(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_ids.size()) ? m_ids[static_cast<size_t>(index)] : 0;
+    }
     // The declared property of that id, or null.
     const ShaderPropertyDesc* FindProperty(int id) const;
     // A tag's value, or empty when the shader has no such tag.
