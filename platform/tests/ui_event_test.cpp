@@ -6,7 +6,9 @@
 #include "platform/engine/events/execute_events.h"
 #include "platform/engine/events/input_module.h"
 #include "platform/engine/events/raycaster.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/input.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/mask.h"
 
@@ -233,6 +235,39 @@ TEST_F(EventTest, SelectionChangesSendDeselectThenSelect)
     touch({900, 500}, TouchPhase::Began);
     EXPECT_EQ(joined(), "B.Deselect Plain.Down");
     EXPECT_EQ(system->currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(EventTest, ThePhysicsRaycasterSendsEventsTo3DObjectsBelowTheUI)
+{
+    GameObject* camGo = GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    camGo->AddComponent<PhysicsRaycaster>();
+    GameObject* fish = GameObject::Create("Fish");
+    fish->transform()->setPosition({0, 0, 10});
+    fish->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    fish->AddComponent<FullTracer>();
+    GameObject* far = GameObject::Create("Far");
+    far->transform()->setPosition({0, 0, 20});
+    far->AddComponent<BoxCollider>();
+    Engine::Step();
+    const Vector2 centre(cam->WorldToScreenPoint({0, 0, 10}));
+    touch(centre, TouchPhase::Began);
+    touch(centre, TouchPhase::Ended);
+    EXPECT_EQ(joined(), "Fish.Enter Fish.Down Fish.InitDrag Fish.Up Fish.Click Fish.Exit");
+    PointerEventData data(system);
+    data.position = centre;
+    std::vector<RaycastResult> hits;
+    system->RaycastAll(data, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Fish") << "nearest first";
+    EXPECT_NEAR(hits[0].distance, 8.7f, 1e-3f) << "from the near plane at 0.3 to the box front at 9";
+
+    // An overlay graphic over the same point comes before the 3D objects.
+    target("Panel", centre);
+    Engine::Step();
+    system->RaycastAll(data, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject->name(), "Panel");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/physics/physics.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_renderer.h"
 #include "platform/engine/ui/graphic.h"
@@ -136,6 +137,50 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         r.sortingOrder = c->sortingOrder();
         r.worldPosition = ray.origin + ray.direction * distance;
         r.worldNormal = -t->forward();
+        resultAppendList.push_back(r);
+    }
+}
+
+// ---------------- physics raycaster ----------------
+
+Camera* PhysicsRaycaster::eventCamera() const { return gameObject() ? gameObject()->GetComponent<Camera>() : nullptr; }
+
+int PhysicsRaycaster::depth() const
+{
+    Camera* cam = eventCamera();
+    return cam ? static_cast<int>(cam->depth) : 0xFFFFFF;
+}
+
+int PhysicsRaycaster::finalEventMask() const
+{
+    Camera* cam = eventCamera();
+    return cam ? (cam->cullingMask & eventMask) : 0;
+}
+
+void PhysicsRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList)
+{
+    Camera* cam = eventCamera();
+    if (!cam) return;
+    const Vector2 pos = eventData.position;
+    if (!cam->pixelRect().Contains(pos)) return;
+    const Ray ray = cam->ScreenPointToRay({pos.x, pos.y, 0});
+    // As far as the far plane, measured along the ray.
+    const float dz = ray.direction.z;
+    const float reach = Mathf::Approximately(0.0f, dz) ? Mathf::Infinity : Mathf::Abs((cam->farClipPlane - cam->nearClipPlane) / dz);
+    thread_local std::vector<RaycastHit> hits;
+    const int n = Physics::RaycastAll(ray, hits, reach, finalEventMask());
+    const int count = maxRayIntersections > 0 ? std::min(n, maxRayIntersections) : n;
+    for (int i = 0; i < count; ++i) {
+        const RaycastHit& h = hits[static_cast<size_t>(i)];
+        if (!h.collider()) continue;
+        RaycastResult r;
+        r.gameObject = Ref<GameObject>(h.collider()->gameObject());
+        r.module = Ref<BaseRaycaster>(this);
+        r.distance = h.distance;
+        r.worldPosition = h.point;
+        r.worldNormal = h.normal;
+        r.screenPosition = pos;
+        r.index = static_cast<float>(resultAppendList.size());
         resultAppendList.push_back(r);
     }
 }

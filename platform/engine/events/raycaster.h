@@ -73,4 +73,25 @@ private:
     mutable Ref<Canvas> m_canvas;
 };
 
+// Pointer events on 3D objects: the colliders the pointer's ray through the camera on this object meets
+// (within its far plane, on layers of both the camera's culling mask and the event mask), nearest first.
+class PhysicsRaycaster : public BaseRaycaster {
+public:
+    PhysicsRaycaster() = default;
+    PhysicsRaycaster(const PhysicsRaycaster& o)
+        : BaseRaycaster(o), eventMask(o.eventMask), maxRayIntersections(o.maxRayIntersections)
+    {
+    }
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<PhysicsRaycaster>(*this); }
+
+    int eventMask = -1;
+    // 0: every collider the ray meets; else at most that many.
+    int maxRayIntersections = 0;
+    int finalEventMask() const;
+
+    void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) override;
+    Camera* eventCamera() const override;
+    int depth() const;
+};
+
 } // namespace engine::events
