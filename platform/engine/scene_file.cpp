@@ -5,6 +5,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/template.h"
+#include "platform/engine/ui/template_types.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +33,9 @@ Vector3 vec3(const nlohmann::json& j, const char* key, Vector3 def)
 
 GameObject* buildObject(const nlohmann::json& desc, Transform* parent)
 {
-    GameObject* go = GameObject::Create(desc.value("name", std::string("New Game Object")));
+    const std::string name = desc.value("name", std::string("New Game Object"));
+    auto rect = desc.find("rectTransform");
+    GameObject* go = rect != desc.end() ? GameObject::CreateWith<RectTransform>(name) : GameObject::Create(name);
     go->SetActive(false); // components wake once the object is complete
     if (parent) go->transform()->SetParent(parent, false);
     go->setLayer(desc.value("layer", 0));
@@ -38,6 +43,7 @@ GameObject* buildObject(const nlohmann::json& desc, Transform* parent)
     go->transform()->setLocalPosition(vec3(desc, "position", Vector3{0, 0, 0}));
     go->transform()->setLocalEulerAngles(vec3(desc, "rotation", Vector3{0, 0, 0}));
     go->transform()->setLocalScale(vec3(desc, "scale", Vector3{1, 1, 1}));
+    if (rect != desc.end()) ApplyRectTransformDescription(static_cast<RectTransform*>(go->transform()), *rect);
     if (auto it = desc.find("components"); it != desc.end() && it->is_array())
         for (const auto& c : *it) {
             const std::string type = c.value("type", std::string());
@@ -92,7 +98,9 @@ bool SceneFile::Load(const std::string& path, nlohmann::json& scene, std::string
 
 std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
 {
+    ui::TemplateTypes::RegisterEngineTypes();
     std::vector<GameObject*> roots;
+    TemplateBuild build; // references inside each tree resolve once all of it exists
     for (const auto& desc : scene["objects"]) {
         GameObject* go = nullptr;
         try {
@@ -104,6 +112,7 @@ std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
         if (desc.value("keepAcrossLoads", false)) Object::DontDestroyOnLoad(go);
         roots.push_back(go);
     }
+    build.Resolve();
     // Stored fields are in: the after-load callbacks run before anything wakes.
     for (GameObject* go : roots) NotifyAfterLoad(go);
     // Activate after everything exists, in file order, honouring each object's own switch.
