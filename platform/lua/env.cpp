@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/lua/bindings.h"
+#include "platform/sys/paths.h"
 
 #include <lauxlib.h>
 #include <lualib.h>
@@ -148,6 +149,8 @@ int runSearcher(lua_State* L)
 {
     auto* s = static_cast<Searcher*>(lua_touserdata(L, lua_upvalueindex(1)));
     const std::string module = luaL_checkstring(L, 1);
+    if (sys::HasControlCharacter(module))
+        return luaL_error(L, "refused the module name \"%s\" (it holds a control character)", sys::Printable(module).c_str());
     std::string chunk, chunkName, missing;
     if (!(*s)(L, module, chunk, chunkName, missing)) {
         lua_pushstring(L, ("\n\t" + missing).c_str());
@@ -195,9 +198,10 @@ std::string modulePath(const std::string& module)
 
 Searcher folderSearcher(bool resources)
 {
-    return [resources](lua_State*, const std::string& module, std::string& chunk, std::string& name, std::string& missing) {
+    return [resources](lua_State* L, const std::string& module, std::string& chunk, std::string& name, std::string& missing) {
         const std::string& root = resources ? engine::Application::resourcesPath() : engine::Application::streamingAssetsPath();
         const std::string path = root + "/" + modulePath(module);
+        if (!sys::IsInside(root, path)) RaiseError(L, "refused the script file '" + path + "' (it leads outside its folder)");
         if (!readFile(path, chunk)) {
             missing = "no file '" + path + "'";
             return false;
