@@ -3,6 +3,7 @@
 #include "transport/http_proxy.h"
 
 #include "platform/engine/log.h"
+#include "platform/sys/connect.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -34,13 +35,6 @@ int sendAll(int fd, const uint8_t* data, size_t size)
         size -= static_cast<size_t>(n);
     }
     return 0;
-}
-
-bool setBlocking(int fd, bool blocking)
-{
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    if (flags < 0) return false;
-    return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
 }
 
 std::string endpoint(const std::string& host, uint32_t port) { return host + ":" + std::to_string(port); }
@@ -272,7 +266,7 @@ bool SocketDispatcher::tryConnect(std::string& error)
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> guard(found, &::freeaddrinfo);
 
     teardown(); // no socket of an earlier attempt stays open
-    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = sys::OpenTcpSocket(found->ai_family);
     if (fd < 0) {
         error = "socket: " + errorText(errno);
         return false;
@@ -282,27 +276,16 @@ bool SocketDispatcher::tryConnect(std::string& error)
         ::close(fd);
         return false;
     };
-    if (::connect(fd, found->ai_addr, found->ai_addrlen) != 0) {
-        if (errno != EINPROGRESS) return fail(errorText(errno));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return fail("timed out after " + std::to_string(kConnectTimeoutMs) + " ms");
-            pollfd p{fd, POLLOUT, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-            if (ready < 0) {
-                if (errno == EINTR) continue;
-                return fail("poll: " + errorText(errno));
-            }
-            if (ready == 0) continue; // the deadline check above ends the wait
-            break;
-        }
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) return fail(errorText(errno));
-        if (soError != 0) return fail(errorText(soError));
+    const sys::ConnectOutcome outcome =
+        sys::ConnectWithDeadline(fd, found->ai_addr, found->ai_addrlen, std::chrono::milliseconds(kConnectTimeoutMs));
+    switch (outcome.result) {
+    case sys::ConnectResult::Connected: break;
+    case sys::ConnectResult::TimedOut: return fail("timed out after " + std::to_string(kConnectTimeoutMs) + " ms");
+    case sys::ConnectResult::Failed: return fail(errorText(outcome.error));
+    case sys::ConnectResult::Cancelled:
+    case sys::ConnectResult::NotConnected: return fail("the connect ended without a connection");
     }
-    if (!setBlocking(fd, true)) return fail("fcntl: " + errorText(errno));
+    if (!sys::SetBlocking(fd, true)) return fail("fcntl: " + errorText(errno));
     m_socket = fd;
     return true;
 }
