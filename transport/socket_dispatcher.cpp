@@ -3,14 +3,15 @@
 #include "transport/http_proxy.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/settings.h"
 #include "platform/sys/connect.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,20 +23,7 @@ namespace {
 
 std::string errorText(int err) { return std::strerror(err); }
 
-// Writes all bytes (looping over partial writes); 0 or the error code.
-int sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return 0;
-}
+size_t messageCost(const Decompression& msg) { return msg.pMsg.size() + SocketDispatcher::kQueuedMessageCost; }
 
 std::string endpoint(const std::string& host, uint32_t port) { return host + ":" + std::to_string(port); }
 
@@ -51,6 +39,9 @@ SocketDispatcher::SocketDispatcher(std::string strKey, std::unique_ptr<IAesDec> 
     , m_getIpType(std::move(getIpType))
     , m_random(std::random_device{}())
 {
+    m_receiveQueueLimit = static_cast<size_t>(
+        std::max(1, engine::Settings::GetInt(kReceiveQueueSetting, kDefaultReceiveQueueBytes)));
+    m_sendTimeoutMs = std::max(1, engine::Settings::GetInt(kSendTimeoutSetting, kDefaultSendTimeoutMs));
     if (!m_aesDec || !m_data || !m_logicData)
         throw std::invalid_argument("SocketDispatcher " + m_strKey + " needs a body, a frame and a head codec");
 }
@@ -74,10 +65,16 @@ void SocketDispatcher::queueStatusFor(uint64_t generation, const std::string& na
 
 std::optional<Decompression> SocketDispatcher::GetMsg()
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     if (m_queMsg.empty()) return std::nullopt;
     Decompression msg = std::move(m_queMsg.front());
     m_queMsg.pop_front();
+    const bool wasFull = m_queuedBytes >= m_receiveQueueLimit;
+    m_queuedBytes -= messageCost(msg);
+    if (wasFull && m_queuedBytes < m_receiveQueueLimit) {
+        lock.unlock();
+        m_room.notify_all();
+    }
     return msg;
 }
 
@@ -94,6 +91,12 @@ size_t SocketDispatcher::PendingMessages()
 {
     std::lock_guard lock(m_lock);
     return m_queMsg.size();
+}
+
+size_t SocketDispatcher::QueuedBytes()
+{
+    std::lock_guard lock(m_lock);
+    return m_queuedBytes;
 }
 
 size_t SocketDispatcher::PendingStatus()
@@ -306,9 +309,10 @@ void SocketDispatcher::onConnected()
         context.proxyAddress = endpoint(m_strCurProxyIp, m_iCurProxyPort);
         m_bTunnelPending = true;
         const Bytes request = m_proxy->SendConnectInfo();
-        if (const int err = sendAll(m_socket, request.data(), request.size())) {
-            engine::Debug::Log("exception 4 " + errorText(err));
-            closeWithError(generation, err, errorText(err));
+        if (const int err = sendBounded(request.data(), request.size())) {
+            const std::string text = err < 0 ? "send timed out after " + std::to_string(m_sendTimeoutMs) + " ms" : errorText(err);
+            engine::Debug::Log("exception 4 " + text);
+            closeWithError(generation, err < 0 ? kErrSendFailed : err, text);
             return;
         }
     } else {
@@ -326,6 +330,7 @@ void SocketDispatcher::receiveLoop(ReceiveContext context)
     std::string answer; // the proxy's answer gathered so far
     bool established = !context.proxy;
     for (;;) {
+        if (!waitForRoom(context.generation)) return;
         const ssize_t n = ::recv(context.fd, buffer.data(), buffer.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         const int err = n < 0 ? errno : 0;
@@ -379,7 +384,10 @@ bool SocketDispatcher::deliverBytes(const ReceiveContext& context, const uint8_t
         if (batch.empty()) return;
         std::lock_guard lock(m_lock);
         if (context.generation != m_generation) return;
-        for (auto& msg : batch) m_queMsg.push_back(std::move(msg));
+        for (auto& msg : batch) {
+            m_queuedBytes += messageCost(msg);
+            m_queMsg.push_back(std::move(msg));
+        }
         batch.clear();
     };
     try {
@@ -405,6 +413,13 @@ bool SocketDispatcher::deliverBytes(const ReceiveContext& context, const uint8_t
     return true;
 }
 
+bool SocketDispatcher::waitForRoom(uint64_t generation)
+{
+    std::unique_lock lock(m_lock);
+    m_room.wait(lock, [&] { return m_queuedBytes < m_receiveQueueLimit || generation != m_generation || m_bAlreadyClose; });
+    return generation == m_generation && !m_bAlreadyClose;
+}
+
 // ---- closing ----
 
 void SocketDispatcher::closeAbnormally(uint64_t generation, int code, const std::string& content)
@@ -416,6 +431,7 @@ void SocketDispatcher::closeAbnormally(uint64_t generation, int code, const std:
     m_bTunnelPending = false;
     // The descriptor stays valid until the main thread joins the receive thread and closes it.
     ::shutdown(m_socket, SHUT_RDWR);
+    m_room.notify_all();
 }
 
 void SocketDispatcher::closeWithError(uint64_t generation, int code, const std::string& text)
@@ -431,6 +447,7 @@ void SocketDispatcher::teardown()
         std::lock_guard lock(m_lock);
         ++m_generation;
     }
+    m_room.notify_all();
     if (m_socket >= 0) ::shutdown(m_socket, SHUT_RDWR);
     if (m_receiveThread.joinable()) m_receiveThread.join();
     if (m_socket >= 0) {
@@ -449,6 +466,28 @@ void SocketDispatcher::Close()
 }
 
 // ---- sending (main thread) ----
+
+int SocketDispatcher::sendBounded(const uint8_t* data, size_t size)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_sendTimeoutMs);
+    while (size > 0) {
+        const ssize_t n = ::send(m_socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        // The server is not taking bytes: wait for room, but not past the deadline.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return -1;
+        pollfd p{m_socket, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return errno;
+    }
+    return 0;
+}
 
 int SocketDispatcher::SendMsgByte(Bytes& byteMsg, int iType, bool)
 {
@@ -480,9 +519,15 @@ int SocketDispatcher::SendMsgByte(Bytes& byteMsg, int iType, bool)
         closeWithError(generation, kErrSendFailed, e.what());
         return -3;
     }
-    if (const int err = sendAll(m_socket, frame.data(), frame.size())) {
-        engine::Debug::Log("exception 4 " + errorText(err));
-        closeWithError(generation, err, errorText(err));
+    if (const int err = sendBounded(frame.data(), frame.size())) {
+        if (err < 0) {
+            const std::string text = "send timed out after " + std::to_string(m_sendTimeoutMs) + " ms";
+            engine::Debug::Log("exception 4 " + text);
+            closeWithError(generation, kErrSendFailed, text);
+        } else {
+            engine::Debug::Log("exception 4 " + errorText(err));
+            closeWithError(generation, err, errorText(err));
+        }
         return -3;
     }
     return static_cast<int>(frame.size());
