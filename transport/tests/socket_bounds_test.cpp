@@ -61,7 +61,7 @@ TEST_F(SocketBoundsTest, ASendTheServerDoesNotTakeFailsAfterTheSendTimeOut)
 TEST_F(SocketBoundsTest, AFloodingServerIsHeldBackAndEveryMessageArrivesInOrder)
 {
     constexpr int kLimit = 64 * 1024;
-    constexpr int kMessages = 20000;
+    constexpr int kMessages = 40000;
     constexpr size_t kPayload = 500;
     limits(2000, kLimit);
     Listener server;
@@ -86,8 +86,10 @@ TEST_F(SocketBoundsTest, AFloodingServerIsHeldBackAndEveryMessageArrivesInOrder)
 
     // The main thread takes nothing for a while: the queue fills to its bound and the server stalls.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const size_t bound = kLimit + SocketDispatcher::kReceiveBufferSize +
-                         (SocketDispatcher::kReceiveBufferSize / (kPayload + 8) + 1) * SocketDispatcher::kQueuedMessageCost;
+    // One read past the bound: its bytes, the frame part received before it, and each message's cost.
+    constexpr size_t kFrame = kPayload + 8;
+    const size_t bound = kLimit + SocketDispatcher::kReceiveBufferSize + kFrame +
+                         ((SocketDispatcher::kReceiveBufferSize + kFrame) / kFrame + 1) * SocketDispatcher::kQueuedMessageCost;
     EXPECT_LE(d->QueuedBytes(), bound);
     EXPECT_GE(d->QueuedBytes(), static_cast<size_t>(kLimit));
     EXPECT_LT(written.load(), kMessages);
