@@ -309,6 +309,10 @@ void SocketDispatcher::onConnected()
         context.proxyAddress = endpoint(m_strCurProxyIp, m_iCurProxyPort);
         m_bTunnelPending = true;
         const Bytes request = m_proxy->SendConnectInfo();
+        if (request.empty()) {
+            closeAbnormally(generation, kErrProxyRefused, "代理连接目标失败,信息:" + context.proxyAddress);
+            return;
+        }
         if (const int err = sendBounded(request.data(), request.size())) {
             const std::string text = err < 0 ? "send timed out after " + std::to_string(m_sendTimeoutMs) + " ms" : errorText(err);
             engine::Debug::Log("exception 4 " + text);

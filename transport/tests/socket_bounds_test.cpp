@@ -134,4 +134,20 @@ TEST_F(SocketBoundsTest, ClosingWhileTheReceiveQueueIsFullReturnsAtOnce)
     EXPECT_GT(d->PendingMessages(), 0u); // what was received stays for the main thread
 }
 
+TEST_F(SocketBoundsTest, ATunnelTargetWithALineBreakIsNeverSentToTheProxy)
+{
+    Listener proxy;
+    auto d = make();
+    d->SetUseProxyFirst(true);
+    d->SetProxyServerInfo({"127.0.0.1"}, {proxy.port()}, "", 0);
+    d->ChangeConnect("127.0.0.1", ClosedPort(), "game.test\r\nX-Injected: 1", 9000);
+    Peer peer(proxy.Accept());
+    ASSERT_TRUE(peer.valid());
+    EXPECT_TRUE(peer.SeesEnd()); // closed without a request
+    const auto st = statuses(*d);
+    ASSERT_FALSE(st.empty());
+    EXPECT_EQ(st.back(), (Status{kSocketNotLink, "代理连接目标失败,信息:" + addr(proxy.port()), kErrProxyRefused}));
+    EXPECT_TRUE(logged("HttpProxy: refused the tunnel target \"game.test\\x0d\\x0aX-Injected: 1\""));
+}
+
 } // namespace
