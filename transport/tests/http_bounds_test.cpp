@@ -19,65 +19,6 @@ using namespace httptest;
 
 namespace {
 
-// Answers every request with `head` and then, when `endless`, the same piece again and again until the
-// client goes away; counts what it managed to send.
-class StreamingServer {
-public:
-    StreamingServer(std::string head, std::string piece)
-        : m_head(std::move(head)), m_piece(std::move(piece))
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 8);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~StreamingServer()
-    {
-        m_stop = true;
-        ::shutdown(m_listen, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listen);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    size_t sent() const { return m_sent; }
-
-private:
-    void serve()
-    {
-        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<size_t>(n));
-        }
-        std::string out = m_head;
-        while (!m_stop) {
-            const ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-            if (n <= 0) break;
-            m_sent += static_cast<size_t>(n);
-            out.erase(0, static_cast<size_t>(n));
-            if (out.empty()) out = m_piece;
-        }
-        ::close(fd);
-    }
-
-    std::string m_head, m_piece;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<size_t> m_sent{0};
-    std::thread m_thread;
-};
-
 class HttpBoundsTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -118,7 +59,7 @@ TEST_F(HttpBoundsTest, AnEndlessHeadOrBodyEndsTheAttemptAtItsBound)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StreamingServer server(c.head, c.piece);
+        RawHttpServer server(c.head, c.piece);
         const auto start = std::chrono::steady_clock::now();
         auto http = visit(server.url("/svc"));
         EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
@@ -136,7 +77,7 @@ TEST_F(HttpBoundsTest, AnEndlessHeadOrBodyEndsTheAttemptAtItsBound)
 
 TEST_F(HttpBoundsTest, TheDefaultBoundsApplyWithoutSettings)
 {
-    StreamingServer server("HTTP/1.1 200 OK\r\n", "X-Filler: " + std::string(1000, 'a') + "\r\n");
+    RawHttpServer server("HTTP/1.1 200 OK\r\n", "X-Filler: " + std::string(1000, 'a') + "\r\n");
     auto http = visit(server.url("/svc"));
     EXPECT_EQ(http->error(), "Exception: the answer's head is longer than " + std::to_string(CSimpleHttp::kDefaultMaxHeaderBytes) + " bytes");
     EXPECT_LT(server.sent(), 16u * 1024 * 1024); // held back by the client, not by the server's patience
