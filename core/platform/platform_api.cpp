@@ -263,6 +263,13 @@ std::string PlatformAPI::GetUrlFull(const std::string& strUrl, const std::string
         return {};
     }
     std::string url = fmt::format("{0}/{1}/{2}/{3}{4}?", strUrl, "android", strVersion, strFile, strSuffix);
+    // The other parts come from the version answer and the file list: none may add a line to the request.
+    for (const std::string* part : {&strUrl, &strVersion, &strCrc, &strSuffix, &buildId})
+        if (sys::HasControlCharacter(*part)) {
+            engine::Debug::LogError("PlatformAPI.GetUrlFull: refused the address \"" + sys::Printable(url + "bid=" + buildId) +
+                                    "\" (it holds a control character)");
+            return {};
+        }
     replaceAll(url, " ", "%20");
     url += "bid=" + buildId;
     if (strCrc.size() >= 2) url += "&rid=" + strCrc;

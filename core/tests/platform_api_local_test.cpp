@@ -103,6 +103,15 @@ TEST_F(PlatformApiTest, ControlCharactersNeverReachAFileNameOrAnAddress)
         EXPECT_EQ(API::GetUrlFull("http://B", "1", file, "", ".vq123", "7"), "") << file;
         EXPECT_TRUE(logged("PlatformAPI.GetUrlFull: refused file name")) << file;
     }
+    // The version, the CRC of a listed file, the suffix and the build id come from servers too.
+    const char* const parts[][5] = {{"http://B\r\nX: 1", "3", "ab", ".vq123", "7"}, {"http://B", "3\n", "ab", ".vq123", "7"},
+                                    {"http://B", "3", "ab\r\nX: 1", ".vq123", "7"}, {"http://B", "3", "ab", ".vq\t", "7"},
+                                    {"http://B", "3", "ab", ".vq123", "7\r\n"}};
+    for (const auto& p : parts) {
+        logs.clear();
+        EXPECT_EQ(API::GetUrlFull(p[0], p[1], "m/a.txt", p[2], p[3], p[4]), "");
+        EXPECT_TRUE(logged("PlatformAPI.GetUrlFull: refused the address")) << p[0] << p[1] << p[2] << p[3] << p[4];
+    }
 }
 
 TEST_F(PlatformApiTest, ModuleNamesThatLeaveTheDownloadFolderAreRefused)
