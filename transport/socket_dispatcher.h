@@ -32,7 +32,7 @@ public:
     static constexpr int kReceiveBufferSize = 4096;
     // A proxy answer longer than this without the end of its header counts as a refusal.
     static constexpr size_t kMaxProxyAnswer = 16384;
-    // Settings (read when the connection is made): how long one send may wait for the server to take its
+    // Settings (read when the dispatcher is made): how long one send may wait for the server to take its
     // bytes, and how many bytes of received messages may wait for the main thread (each message counts
     // its length and kQueuedMessageCost more).
     static constexpr const char* kSendTimeoutSetting = "transport.sendTimeoutMs";

@@ -30,7 +30,7 @@ class CSimpleHttp : public std::enable_shared_from_this<CSimpleHttp> {
 public:
     static constexpr size_t kReadPiece = 10240;
     static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2)";
-    // Settings (read when the attempt is made) that bound what a server can make an attempt hold: the
+    // Settings (read when the attempt is made, on the main thread) that bound what a server can make an attempt hold: the
     // answer's head, its body as received, and the redirects followed.
     static constexpr const char* kMaxHeaderSetting = "web.httpMaxHeaderBytes";
     static constexpr int kDefaultMaxHeaderBytes = 64 * 1024;
