@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Object;
+
 // Points of the frame where platform services run their own pass (see docs/architecture.md).
 enum class FrameStage {
     FixedStep,    // after each fixed step's FixedUpdate and its routines
@@ -51,6 +53,12 @@ public:
     // takes effect at the stage's next run.
     static int AddFrameStageHook(FrameStage stage, std::function<void()> hook);
     static void RemoveFrameStageHook(int token);
+    // Work run for each object about to be destroyed (a scene object and each of its components, a
+    // component alone, or a free object), before its OnDisable and OnDestroy. Must not destroy objects.
+    static int AddDestroyHook(std::function<void(Object&)> hook);
+    static void RemoveDestroyHook(int token);
+    // How many times Reset has run: services that keep state between frames start over when it changes.
+    static int ResetCount();
 
     // Live objects (scene objects and components), for tests and diagnostics.
     static int LiveObjectCount();
