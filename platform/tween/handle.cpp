@@ -167,7 +167,11 @@ Tween& Tween::OnPlay(Callback callback)
 }
 Tween& Tween::OnUpdate(Callback callback)
 {
-    if (Slot* s = Access::Resolve(*this)) s->onUpdate = share(std::move(callback));
+    if (Slot* s = Access::Resolve(*this)) {
+        s->onUpdate = share(std::move(callback));
+        if (s->onUpdate) s->flags |= detail::kHasOnUpdate;
+        else s->flags &= ~detail::kHasOnUpdate;
+    }
     return *this;
 }
 Tween& Tween::OnStepComplete(Callback callback)

@@ -112,35 +112,7 @@ void Library::UnlinkTarget(Slot& s, uint32_t index)
     s.flags &= ~kHasTarget;
 }
 
-// ---------------- passes ----------------
-
-void Library::Pass(UpdateType type)
-{
-    if (m_live == 0) {
-        Flush();
-        return;
-    }
-    Flush();
-    m_inPass = true;
-    {
-        Busy busy;
-        const float scaled = type == UpdateType::Fixed ? engine::Time::fixedDeltaTime() : engine::Time::deltaTime();
-        const float unscaled = type == UpdateType::Fixed ? scaled : engine::Time::unscaledDeltaTime();
-        // Tweens created meanwhile are appended and wait for the next pass.
-        const size_t n = m_active.size();
-        for (size_t i = 0; i < n; ++i) {
-            Slot& s = At(m_active[i]);
-            if (!s.serial || s.updateType != type || (s.flags & (kNested | kComplete | kPlaying)) != kPlaying) continue;
-            if ((s.flags & kHasTarget) && !s.target) {
-                MarkDead(s);
-                continue;
-            }
-            Advance(s, (s.flags & kIndependent) ? unscaled : scaled);
-        }
-    }
-    m_inPass = false;
-    Flush();
-}
+// ---------------- busy and flush ----------------
 
 void Library::EndBusy()
 {

@@ -40,9 +40,11 @@ enum Flag : uint32_t {
     kHasTarget = 1u << 11,
     kFreshLoop = 1u << 12, // sequence: the timeline is at the start of a loop; callbacks there are owed
     kCustomCurve = 1u << 13,
+    kHasOnUpdate = 1u << 14, // onUpdate is set (read without touching the cold part)
 };
 
-struct Slot {
+// One tween or sequence. What every pass reads fits the first two cache lines.
+struct alignas(64) Slot {
     // ---- read by every pass ----
     uint64_t serial = 0; // 0: free or killed
     uint32_t index = 0;  // place in the pool
@@ -52,8 +54,8 @@ struct Slot {
     float delay = 0;
     float elapsedDelay = 0;
     float position = 0; // within the current loop
+    int32_t loops = 1;  // -1 endless
     int64_t completedLoops = 0;
-    int32_t loops = 1; // -1 endless
     Kind kind = Kind::Float;
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
@@ -61,8 +63,8 @@ struct Slot {
     Value start{};
     Value change{};
     std::function<void(const Value&)> setter;
-    SharedCallback onUpdate;
     // ---- the rest ----
+    SharedCallback onUpdate;
     Value end{}; // as given, or resolved at the start
     std::function<Value()> getter;
     SharedCallback onStart, onPlay, onStepComplete, onComplete, onKill;

@@ -3,6 +3,7 @@
 #include "platform/tween/library.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,16 +38,28 @@ int components(Kind k)
     }
 }
 
-// The value shown at eased progress k (k counts whole loops for incremental tweens).
+// The value shown at eased progress k (k counts whole loops for incremental tweens). Each case builds its
+// value whole, so that it leaves in registers.
 Value output(const Slot& s, float k)
 {
-    Value o{};
+    const float* a = s.start.f;
+    const float* d = s.change.f;
     switch (s.kind) {
+    case Kind::Float:
+        return Value{{a[0] + d[0] * k, 0.0f, 0.0f, 0.0f}};
     case Kind::Int: {
         const double v = static_cast<double>(s.start.i) + static_cast<double>(s.change.i) * static_cast<double>(k);
+        Value o;
         o.i = engine::Mathf::SaturateToInt(std::round(v));
         return o;
     }
+    case Kind::Vector2:
+        return Value{{a[0] + d[0] * k, a[1] + d[1] * k, 0.0f, 0.0f}};
+    case Kind::Vector3:
+        return Value{{a[0] + d[0] * k, a[1] + d[1] * k, a[2] + d[2] * k, 0.0f}};
+    case Kind::Vector4:
+    case Kind::Color:
+        return Value{{a[0] + d[0] * k, a[1] + d[1] * k, a[2] + d[2] * k, a[3] + d[3] * k}};
     case Kind::Quaternion:
     case Kind::RotateFast:
         return of(Quaternion::AngleAxis(s.change.f[3] * k, vec3(s.change)) * quat(s.start));
@@ -58,20 +71,42 @@ Value output(const Slot& s, float k)
         return of(quat(s.start) * Quaternion::Euler(vec3(s.change) * k));
     case Kind::ShakeRotation:
         return of(quat(s.start) * Quaternion::Euler(PathAt(s.path, k)));
-    case Kind::ShakeVector: {
-        const Vector3 v = vec3(s.start) + PathAt(s.path, k);
-        o = of(v);
-        break;
-    }
+    case Kind::ShakeVector:
+        return of(vec3(s.start) + PathAt(s.path, k));
     case Kind::Sequence:
-        return o;
-    default:
-        for (int c = 0, n = components(s.kind); c < n; ++c) o.f[c] = s.start.f[c] + s.change.f[c] * k;
         break;
     }
-    if (s.flags & kSnapping)
-        for (int c = 0, n = components(s.kind); c < n; ++c) o.f[c] = std::round(o.f[c]);
-    return o;
+    return Value{};
+}
+
+// Whole units for snapping tweens.
+Value snapped(Kind kind, Value v)
+{
+    for (int c = 0, n = components(kind); c < n; ++c) v.f[c] = std::round(v.f[c]);
+    return v;
+}
+
+// Eased progress of a loop at a position; yoyo loops run back over the same curve.
+inline float easedTime(const Slot& s, int64_t loop, float position)
+{
+    const float d = s.duration;
+    const float u = d > 0 ? position / d : 1.0f;
+    const float t = (s.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - u : u;
+    return (s.flags & kCustomCurve) ? s.curve.Evaluate(t) : Evaluate(s.ease, t);
+}
+
+inline void applyValue(Slot& s, int64_t loop, float position)
+{
+    float k = easedTime(s, loop, position);
+    if (s.loopType == LoopType::Incremental) k += static_cast<float>(loop);
+    const Value v = (s.flags & kSnapping) ? snapped(s.kind, output(s, k)) : output(s, k);
+    try {
+        s.setter(v);
+    } catch (const std::exception& e) {
+        engine::Debug::LogException(std::string("tween setter: ") + e.what());
+    } catch (...) {
+        engine::Debug::LogException("tween setter: unknown exception");
+    }
 }
 
 // The start as the kind keeps it: Euler angles for the full-turn rotation, a rotation for the others.
@@ -150,6 +185,48 @@ void resolve(Slot& s, bool relative)
 
 } // namespace
 
+// ---------------- the passes ----------------
+
+void Library::Pass(UpdateType type)
+{
+    if (m_live == 0) {
+        Flush();
+        return;
+    }
+    Flush();
+    m_inPass = true;
+    {
+        Busy busy;
+        const float scaled = type == UpdateType::Fixed ? engine::Time::fixedDeltaTime() : engine::Time::deltaTime();
+        const float unscaled = type == UpdateType::Fixed ? scaled : engine::Time::unscaledDeltaTime();
+        // Tweens created meanwhile are appended and wait for the next pass.
+        const size_t n = m_active.size();
+        for (size_t i = 0; i < n; ++i) {
+            Slot& s = At(m_active[i]);
+            if (!s.serial || s.updateType != type || (s.flags & (kNested | kComplete | kPlaying)) != kPlaying) continue;
+            if ((s.flags & kHasTarget) && !s.target) {
+                MarkDead(s);
+                continue;
+            }
+            const float dt = (s.flags & kIndependent) ? unscaled : scaled;
+            // Within a loop, nothing but the value and on-update can happen: done here at once.
+            if ((s.flags & (kDelayDone | kStarted | kPlayPending)) == (kDelayDone | kStarted) &&
+                s.kind != Kind::Sequence) {
+                const float p = s.position + dt;
+                if (p < s.duration) {
+                    s.position = p;
+                    applyValue(s, s.completedLoops, p);
+                    if (s.flags & kHasOnUpdate) Call(s, s.onUpdate, s.epoch);
+                    continue;
+                }
+            }
+            Advance(s, dt);
+        }
+    }
+    m_inPass = false;
+    Flush();
+}
+
 // ---------------- one tween ----------------
 
 bool Library::Startup(Slot& s, uint32_t epoch)
@@ -187,7 +264,7 @@ void Library::SetStart(Slot& s, Kind given, const Value& value, bool immediate)
     if (s.flags & kStarted) resolve(s, false);
     if (immediate) {
         Busy busy;
-        const Value shown = output(s, 0.0f);
+        const Value shown = (s.flags & kSnapping) ? snapped(s.kind, output(s, 0.0f)) : output(s, 0.0f);
         if (!(s.flags & kHasTarget) || s.target) {
             try {
                 s.setter(shown);
@@ -198,27 +275,12 @@ void Library::SetStart(Slot& s, Kind given, const Value& value, bool immediate)
     }
 }
 
-float Library::EasedTime(const Slot& s, int64_t loop, float position) const
-{
-    const float d = s.duration;
-    const float u = d > 0 ? position / d : 1.0f;
-    const float t = (s.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - u : u;
-    return (s.flags & kCustomCurve) ? s.curve.Evaluate(t) : Evaluate(s.ease, t);
-}
+float Library::EasedTime(const Slot& s, int64_t loop, float position) const { return easedTime(s, loop, position); }
 
 void Library::Apply(Slot& s, int64_t loop, float position)
 {
     if ((s.flags & kHasTarget) && !s.target) return;
-    float k = EasedTime(s, loop, position);
-    if (s.loopType == LoopType::Incremental) k += static_cast<float>(loop);
-    const Value v = output(s, k);
-    try {
-        s.setter(v);
-    } catch (const std::exception& e) {
-        engine::Debug::LogException(std::string("tween setter: ") + e.what());
-    } catch (...) {
-        engine::Debug::LogException("tween setter: unknown exception");
-    }
+    applyValue(s, loop, position);
 }
 
 Place Library::StepBy(const Slot& s, float dt) const
@@ -282,7 +344,7 @@ bool Library::Render(Slot& s, const Place& to, bool forward, uint32_t epoch)
     }
     s.completedLoops = to.loop;
     s.position = to.position;
-    if (!Call(s, s.onUpdate, epoch)) return false;
+    if ((s.flags & kHasOnUpdate) && !Call(s, s.onUpdate, epoch)) return false;
     if (forward && (to.loop != previous || to.finished) && !Call(s, s.onStepComplete, epoch)) return false;
     if (forward && to.finished && !Call(s, s.onComplete, epoch)) return false;
     return true;
