@@ -33,6 +33,7 @@ Object::Object(std::string name)
 Object::Object(const Object& other)
     : Object(other.m_name)
 {
+    hideFlags = other.hideFlags;
 }
 
 Object::~Object() { ReleaseHandles(); }

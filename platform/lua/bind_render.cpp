@@ -1,0 +1,15 @@
+#include "platform/lua/bind_render.h"
+
+namespace lua {
+
+void BindRender()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    renderbind::RegisterMaterials();
+    renderbind::RegisterScene();
+    renderbind::RegisterCamera();
+}
+
+} // namespace lua
