@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gui.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
@@ -140,8 +141,15 @@ void EngineCore::ResetState()
     ++resets;
 }
 
+namespace {
+int g_resetCount = 0;
+}
+
+int Engine::ResetCount() { return g_resetCount; }
+
 void Engine::Reset()
 {
+    ++g_resetCount;
     SetMainThread();
     EngineCore::get().ResetState();
     ++EngineCore::get().resetCount;
@@ -150,6 +158,7 @@ void Engine::Reset()
     ClearMainThreadTasks();
     Debug::ResetForTests();
     Application::ResetForTests();
+    Input::ResetForTests();
 }
 
 void Engine::SetFrameTime(float seconds)
@@ -253,6 +262,7 @@ void Engine::Step()
     for (auto& [token, hook] : std::vector(core.frameStartHooks)) EngineCore::Safe(hook);
     Debug::DispatchQueued();
     RunMainThreadTasks();
+    detail::SampleInput(); // what was fed until now is this frame's input
     if (core.paused != core.pausedReported) {
         core.pausedReported = core.paused;
         notifyApplication(core, [](ScriptBehaviour* s, bool v) { s->OnApplicationPause(v); }, core.paused);

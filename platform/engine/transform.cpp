@@ -11,9 +11,28 @@ Vector3 divideScale(const Vector3& a, const Vector3& b)
     auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
+// OnBeforeTransformParentChanged / OnTransformParentChanged of every component below `t`.
+void notifyParentChange(Transform* t, bool before)
+{
+    std::vector<Ref<Component>> targets;
+    t->gameObject()->VisitSubtree(true, [&](const GameObject* g) {
+        for (const auto& c : g->components())
+            if (c->control()->object) targets.emplace_back(c.get());
+        return true;
+    });
+    for (auto& r : targets)
+        if (Component* c = r.get()) EngineCore::Safe([&] { before ? c->OnBeforeTransformParentChanged() : c->OnTransformParentChanged(); });
+}
 } // namespace
 
 Transform::~Transform() = default;
+
+std::unique_ptr<Transform> Transform::CloneTransform() const
+{
+    auto t = std::make_unique<Transform>();
+    t->CopyPoseFrom(*this);
+    return t;
+}
 
 void Transform::Touch()
 {
@@ -98,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         return;
     }
     GameObject* go = gameObject();
+    notifyParentChange(this, true);
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
@@ -125,8 +145,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
             m_localScale = worldScale;
         }
     }
-    Touch();
+    hasChanged = true;
+    ParentChanged(worldPositionStays);
     EngineCore::get().RefreshActive(go);
+    notifyParentChange(this, false);
 }
 
 // ---------------- local pose ----------------
