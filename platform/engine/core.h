@@ -101,7 +101,6 @@ public:
     };
     std::vector<StageHook> stageHooks[kFrameStageCount];
     std::vector<std::pair<int, std::function<void(Object&)>>> destroyHooks;
-    int resetCount = 0;
     int nextToken = 1;
     bool shuttingDown = false;
     bool shutDown = false; // Shutdown ran; only Reset starts over

@@ -59,8 +59,6 @@ public:
     // component alone, or a free object), before its OnDisable and OnDestroy. Must not destroy objects.
     static int AddDestroyHook(std::function<void(Object&)> hook);
     static void RemoveDestroyHook(int token);
-    // How many times Reset has run: services that keep state between frames start over when it changes.
-    static int ResetCount();
 
     // Live objects (scene objects and components), for tests and diagnostics.
     static int LiveObjectCount();

@@ -152,7 +152,6 @@ void Engine::Reset()
     ++g_resetCount;
     SetMainThread();
     EngineCore::get().ResetState();
-    ++EngineCore::get().resetCount;
     g_haveLastFrame = false;
     detail::ResetTime();
     ClearMainThreadTasks();
@@ -218,8 +217,6 @@ void Engine::RemoveDestroyHook(int token)
 {
     std::erase_if(EngineCore::get().destroyHooks, [token](auto& h) { return h.first == token; });
 }
-
-int Engine::ResetCount() { return EngineCore::get().resetCount; }
 
 void EngineCore::NotifyDestroying(Object& object)
 {
