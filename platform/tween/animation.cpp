@@ -5,6 +5,8 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/shortcuts.h"
 
 #include <nlohmann/json.hpp>
@@ -16,12 +18,13 @@ namespace tween {
 
 namespace {
 
-constexpr std::string_view kKindNames[] = {"Move", "LocalMove", "Rotate", "LocalRotate", "Scale"};
+constexpr std::string_view kKindNames[] = {"Move",  "LocalMove", "Rotate",   "LocalRotate",
+                                           "Scale", "AnchorPos", "FadeGroup"};
 
-engine::Transform* transformOf(engine::Object* o)
+engine::GameObject* objectOf(engine::Object* o)
 {
-    if (auto* go = dynamic_cast<engine::GameObject*>(o)) return go->transform();
-    if (auto* c = dynamic_cast<engine::Component*>(o)) return c->transform();
+    if (auto* go = dynamic_cast<engine::GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<engine::Component*>(o)) return c->gameObject();
     return nullptr;
 }
 
@@ -37,22 +40,24 @@ float number(const nlohmann::json& j, const char* key, float fallback)
 } // namespace
 
 TweenAnimation::TweenAnimation(const TweenAnimation& other)
-    : engine::ScriptBehaviour(other), target(other.target), kind(other.kind), endValue(other.endValue),
-      duration(other.duration), ease(other.ease), loops(other.loops), loopType(other.loopType), delay(other.delay),
-      autoPlay(other.autoPlay), id(other.id)
+    : engine::ScriptBehaviour(other), target(other.target), targetPath(other.targetPath), kind(other.kind),
+      endValue(other.endValue), duration(other.duration), ease(other.ease), loops(other.loops),
+      loopType(other.loopType), delay(other.delay), autoPlay(other.autoPlay), id(other.id)
 {
-    // The copy animates its own object unless the original named another one; it has no tween yet.
-    if (target.get() == other.gameObject() || target.get() == other.transform()) target.reset();
+    // The copy has no tween yet; Instantiate re-points `target` when it lies inside the copied tree.
 }
 
 Tween TweenAnimation::Make()
 {
-    engine::Object* aim = target ? target.get() : static_cast<engine::Object*>(gameObject());
-    engine::Transform* t = transformOf(aim);
-    if (!t) {
-        engine::Debug::LogError("TweenAnimation on '" + name() + "': the target is missing or has no transform");
+    engine::GameObject* go = nullptr;
+    if (target) go = objectOf(target.get());
+    else if (targetPath.empty()) go = gameObject();
+    else if (engine::Transform* found = transform()->Find(targetPath)) go = found->gameObject();
+    if (!go) {
+        engine::Debug::LogError("TweenAnimation on '" + name() + "': the target is missing");
         return {};
     }
+    engine::Transform* t = go->transform();
     const engine::Vector3 end{endValue.x, endValue.y, endValue.z};
     Tween tw;
     switch (kind) {
@@ -71,6 +76,24 @@ Tween TweenAnimation::Make()
     case AnimationKind::Scale:
         tw = DOScale(t, end, duration);
         break;
+    case AnimationKind::AnchorPos: {
+        auto* rect = dynamic_cast<engine::RectTransform*>(t);
+        if (!rect) {
+            engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' is no UI rectangle");
+            return {};
+        }
+        tw = DOAnchorPos(rect, {endValue.x, endValue.y}, duration);
+        break;
+    }
+    case AnimationKind::FadeGroup: {
+        auto* group = go->GetComponent<engine::CanvasGroup>();
+        if (!group) {
+            engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' has no canvas group");
+            return {};
+        }
+        tw = DOFade(group, endValue.x, duration);
+        break;
+    }
     }
     tw.SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetAutoKill(false);
     if (!id.empty()) tw.SetId(id);
@@ -120,7 +143,8 @@ void TweenAnimation::RegisterFactory()
         AnimationKind kind = AnimationKind::LocalMove;
         if (auto it = s.find("kind"); it != s.end()) {
             if (!it->is_string() || !KindFromName(it->get<std::string>(), kind))
-                throw std::invalid_argument("\"kind\" must be one of Move, LocalMove, Rotate, LocalRotate, Scale");
+                throw std::invalid_argument(
+                    "\"kind\" must be one of Move, LocalMove, Rotate, LocalRotate, Scale, AnchorPos, FadeGroup");
         }
         engine::Vector4 end{0, 0, 0, 0};
         if (auto it = s.find("endValue"); it != s.end()) {
@@ -141,6 +165,8 @@ void TweenAnimation::RegisterFactory()
             throw std::invalid_argument("\"loops\" must be -1 or more and \"loopType\" 0, 1 or 2");
         if (auto it = s.find("id"); it != s.end() && !it->is_string())
             throw std::invalid_argument("\"id\" must be a text");
+        if (auto it = s.find("target"); it != s.end() && !it->is_string())
+            throw std::invalid_argument("\"target\" must be a path below the object");
         if (auto it = s.find("autoPlay"); it != s.end() && !it->is_boolean())
             throw std::invalid_argument("\"autoPlay\" must be true or false");
 
@@ -154,6 +180,7 @@ void TweenAnimation::RegisterFactory()
         a->loopType = static_cast<LoopType>(static_cast<int>(loopType));
         a->autoPlay = s.value("autoPlay", true);
         a->id = s.value("id", std::string());
+        a->targetPath = s.value("target", std::string());
         return a;
     });
 }

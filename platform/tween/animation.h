@@ -2,9 +2,9 @@
 // An animation configured on an object template: one tween of a kind, made when it first plays and kept
 // after it finishes, so that it can be played, restarted and killed again and again.
 //
-// Template entry:
-//   { "type": "TweenAnimation", "kind": "LocalMove", "endValue": [0, 2, 0], "duration": 0.5,
-//     "ease": 6, "loops": 2, "loopType": 1, "delay": 0.1, "autoPlay": true, "id": "pop" }
+// Template entry ("target" is a path below the component's object; none animates the object itself):
+//   { "type": "TweenAnimation", "target": "Icon", "kind": "LocalMove", "endValue": [0, 2, 0],
+//     "duration": 0.5, "ease": 6, "loops": 2, "loopType": 1, "delay": 0.1, "autoPlay": true, "id": "pop" }
 #include "platform/engine/behaviour.h"
 #include "platform/engine/math/vector.h"
 #include "platform/tween/tween.h"
@@ -20,12 +20,16 @@ enum class AnimationKind : int {
     Rotate = 2,      // world rotation to the Euler angles endValue.xyz, the shortest way
     LocalRotate = 3, // local rotation likewise
     Scale = 4,       // local scale to endValue.xyz
+    AnchorPos = 5,   // a UI rectangle's anchored position to endValue.xy
+    FadeGroup = 6,   // the alpha of the object's canvas group to endValue.x
 };
 
 class TweenAnimation : public engine::ScriptBehaviour {
 public:
-    // The object animated: null animates this component's object. A component stands for its object.
+    // The object animated: null animates the object at `targetPath` below this component's object, or
+    // this object itself when the path is empty. A component stands for its object.
     engine::Ref<engine::Object> target;
+    std::string targetPath;
     AnimationKind kind = AnimationKind::LocalMove;
     engine::Vector4 endValue{0, 0, 0, 0};
     float duration = 1.0f;
@@ -39,6 +43,7 @@ public:
     TweenAnimation() = default;
     TweenAnimation(const TweenAnimation& other);
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<TweenAnimation>(*this); }
+    void VisitReferences(engine::ReferenceVisitor& visitor) override { visitor(target); }
 
     // Plays on from where it is; makes the tween when there is none.
     void Play();

@@ -21,16 +21,10 @@ Tween missing(const char* what)
     return {};
 }
 
-// The shortcut's tween, aimed at the transform. The raw pointer is safe: a tween whose target is
-// destroyed is dropped before its setter can run again.
 Tween make(Transform* t, Kind kind, std::function<Value()> getter, std::function<void(const Value&)> setter,
            const Value& end, float duration, bool snapping)
 {
-    Tween tw = detail::Create(kind, std::move(getter), std::move(setter), end, duration);
-    tw.SetTarget(t);
-    if (snapping)
-        if (detail::Slot* s = detail::Access::Resolve(tw)) s->flags |= detail::kSnapping;
-    return tw;
+    return detail::CreateFor(t, kind, std::move(getter), std::move(setter), end, duration, snapping);
 }
 
 Kind rotateKind(RotateMode mode)
@@ -94,6 +88,18 @@ Tween punch(Transform* t, Channel channel, const Vector3& amount, float duration
 Vector3 uniform(float v) { return {v, v, v}; }
 
 } // namespace
+
+// The raw pointers the shortcuts' getters and setters hold are safe: a tween whose target is destroyed is
+// dropped before its setter can run again.
+Tween detail::CreateFor(engine::Object* target, Kind kind, std::function<Value()> getter,
+                        std::function<void(const Value&)> setter, const Value& end, float duration, bool snapping)
+{
+    Tween tw = Create(kind, std::move(getter), std::move(setter), end, duration);
+    tw.SetTarget(target);
+    if (snapping)
+        if (Slot* s = Access::Resolve(tw)) s->flags |= kSnapping;
+    return tw;
+}
 
 Tween DOMove(Transform* t, const Vector3& endValue, float duration, bool snapping)
 {

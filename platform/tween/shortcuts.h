@@ -1,9 +1,13 @@
 #pragma once
-// Tweens of a transform. The target of each is the transform (kill by target finds them through it).
-// A null transform gives an inert handle and an error in the log.
+// Tweens of engine objects. The target of each is the object it drives: the transform (also for a UI
+// rectangle's anchored position, shakes and punches), the material or the canvas group; kill by target
+// finds them through it. A null object gives an inert handle and an error in the log.
 #include "platform/tween/tween.h"
 
 namespace engine {
+class CanvasGroup;
+class Material;
+class RectTransform;
 class Transform;
 }
 
@@ -45,5 +49,18 @@ Tween DOPunchRotation(engine::Transform* transform, const engine::Vector3& punch
                       float elasticity = 1);
 Tween DOPunchScale(engine::Transform* transform, const engine::Vector3& punch, float duration, int vibrato = 10,
                    float elasticity = 1);
+
+// A UI rectangle's anchored position.
+Tween DOAnchorPos(engine::RectTransform* rect, const engine::Vector2& endValue, float duration, bool snapping = false);
+// A material's main colour.
+Tween DOColor(engine::Material* material, const engine::Color& endValue, float duration);
+// A canvas group's alpha.
+Tween DOFade(engine::CanvasGroup* group, float endValue, float duration);
+
+namespace detail {
+// A tween aimed at `target`, with snapping when asked.
+Tween CreateFor(engine::Object* target, Kind kind, std::function<Value()> getter,
+                std::function<void(const Value&)> setter, const Value& end, float duration, bool snapping);
+}
 
 } // namespace tween
