@@ -288,9 +288,14 @@ int Library::KillWhere(bool complete, const std::function<bool(const Slot&)>& ma
     for (auto& block : m_blocks)
         for (uint32_t i = 0; i < kBlockSize; ++i)
             if (block[i].serial && match(block[i])) found.emplace_back(block[i].index, block[i].serial);
+    return KillFound(found, complete);
+}
+
+int Library::KillFound(const std::vector<std::pair<uint32_t, uint64_t>>& found, bool complete)
+{
     int count = 0;
     for (auto [index, serial] : found)
-        if (Slot* s = Find(index, serial)) {
+        if (Slot* s = Find(index, serial)) { // an earlier kill may have taken it (a sequence's children)
             ++count;
             Kill(*s, complete);
         }
@@ -306,13 +311,7 @@ int Library::KillTarget(const engine::Object* target, bool complete)
         const Slot& s = At(i);
         if (s.serial && s.target.get() == target) found.emplace_back(i, s.serial);
     }
-    int count = 0;
-    for (auto [index, serial] : found)
-        if (Slot* s = Find(index, serial)) {
-            ++count;
-            Kill(*s, complete);
-        }
-    return count;
+    return KillFound(found, complete);
 }
 
 void Library::Clear(bool destroy)

@@ -111,6 +111,7 @@ public:
     bool Nest(Slot& sequence, uint32_t childIndex, float at, bool join);
     int KillWhere(bool complete, const std::function<bool(const Slot&)>& match);
     int KillTarget(const engine::Object* target, bool complete);
+    int KillFound(const std::vector<std::pair<uint32_t, uint64_t>>& found, bool complete);
     void Clear(bool destroy);
     void TargetDestroying(const engine::Object& object);
 
