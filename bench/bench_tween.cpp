@@ -16,7 +16,6 @@
 #include <functional>
 #include <vector>
 
-
 namespace {
 
 constexpr int kTweens = 10000;
