@@ -189,8 +189,6 @@ void Library::MarkDead(Slot& s)
             if (Slot* child = Find(e.index, e.serial)) MarkDead(*child);
 }
 
-void Library::Drop(Slot& s) { MarkDead(s); }
-
 void Library::Play(Slot& s)
 {
     if ((s.flags & (kNested | kComplete | kPlaying))) return;

@@ -148,8 +148,7 @@ private:
     float EasedTime(const Slot& s, int64_t loop, float position) const;
     Place Locate(const Slot& s, float elapsed, bool finished) const;
     bool Call(Slot& s, const SharedCallback& callback, uint32_t epoch);
-    void Drop(Slot& s);                 // gone without callbacks
-    void MarkDead(Slot& s);
+    void MarkDead(Slot& s); // gone at once, without callbacks; freed at the next flush
     void UnlinkTarget(Slot& s, uint32_t index);
     void EndBusy();
     void Flush();
