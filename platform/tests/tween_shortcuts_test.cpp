@@ -93,6 +93,21 @@ TEST_F(ShortcutTest, BeyondModeSpinsFullTurnsAndLocalRotationStaysLocal)
     EXPECT_THAT(t->rotation(), SameRotation(Quaternion::Euler(0, 0, 30)));
 }
 
+TEST_F(ShortcutTest, RotationsFromAGivenStartAndRelative)
+{
+    tween::DOLocalRotate(t, {0, 0, 90}, 1.0f).SetEase(Ease::Linear).From(Vector3{0, 0, -90});
+    EXPECT_THAT(t->localRotation(), SameRotation(Quaternion::Euler(0, 0, -90))) << "at the given start at once";
+    Step(2);
+    EXPECT_THAT(t->localRotation(), SameRotation(Quaternion::identity()));
+    Step(2);
+
+    engine::Transform* u = engine::GameObject::Create("relative")->transform();
+    u->setLocalRotation(Quaternion::Euler(0, 30, 0));
+    tween::DOLocalRotate(u, {0, 60, 0}, 1.0f).SetEase(Ease::Linear).SetRelative();
+    Step(4);
+    EXPECT_THAT(u->localRotation(), SameRotation(Quaternion::Euler(0, 90, 0)));
+}
+
 TEST_F(ShortcutTest, IncrementalRotationKeepsTurning)
 {
     tween::DOLocalRotate(t, {0, 0, 90}, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
