@@ -10,6 +10,8 @@ void BindRender()
     renderbind::RegisterMaterials();
     renderbind::RegisterScene();
     renderbind::RegisterCamera();
+    renderbind::RegisterPhysics();
+    renderbind::RegisterParticles();
 }
 
 } // namespace lua

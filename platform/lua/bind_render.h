@@ -11,6 +11,8 @@ namespace renderbind {
 void RegisterMaterials();
 void RegisterScene();
 void RegisterCamera();
+void RegisterPhysics();
+void RegisterParticles();
 } // namespace renderbind
 
 } // namespace lua
