@@ -48,6 +48,8 @@ public:
     // every component of the moved subtree.
     virtual void OnBeforeTransformParentChanged() {}
     virtual void OnTransformParentChanged() {}
+    // A child was added to, removed from or moved among the object's children.
+    virtual void OnTransformChildrenChanged() {}
 
 protected:
     Component() = default;

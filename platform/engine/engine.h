@@ -21,8 +21,6 @@ public:
     // messages and log handlers, and restarts the clocks at zero. The preference store, the
     // application paths and the device clock are left as they are.
     static void Reset();
-    // How many times Reset has run; services that keep hooks across frames re-register when it changes.
-    static int ResetCount();
 
     // Fixed mode (the default): every frame advances real and unscaled time by this many seconds.
     static void SetFrameTime(float seconds);

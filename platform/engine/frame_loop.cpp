@@ -141,15 +141,8 @@ void EngineCore::ResetState()
     ++resets;
 }
 
-namespace {
-int g_resetCount = 0;
-}
-
-int Engine::ResetCount() { return g_resetCount; }
-
 void Engine::Reset()
 {
-    ++g_resetCount;
     SetMainThread();
     EngineCore::get().ResetState();
     g_haveLastFrame = false;

@@ -23,6 +23,15 @@ void notifyParentChange(Transform* t, bool before)
     for (auto& r : targets)
         if (Component* c = r.get()) EngineCore::Safe([&] { before ? c->OnBeforeTransformParentChanged() : c->OnTransformParentChanged(); });
 }
+// OnTransformChildrenChanged of the components of `parent`'s object.
+void notifyChildrenChanged(Transform* parent)
+{
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : parent->gameObject()->components())
+        if (c->control()->object) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) EngineCore::Safe([&] { c->OnTransformChildrenChanged(); });
+}
 } // namespace
 
 Transform::~Transform() = default;
@@ -98,6 +107,8 @@ void Transform::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    ++EngineCore::get().hierarchyVersion;
+    if (m_parent) notifyChildrenChanged(m_parent);
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -122,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
+    Transform* oldParent = m_parent;
     if (m_parent) std::erase(m_parent->m_children, this);
     else std::erase(go->m_scene->m_roots, this);
     m_parent = parent;
@@ -149,6 +161,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     ParentChanged(worldPositionStays);
     EngineCore::get().RefreshActive(go);
     notifyParentChange(this, false);
+    if (oldParent) notifyChildrenChanged(oldParent);
+    if (parent) notifyChildrenChanged(parent);
 }
 
 // ---------------- local pose ----------------

@@ -25,7 +25,7 @@ struct Entry {
 struct Registry {
     std::vector<Entry> layout, graphic;
     bool rebuildingLayout = false, rebuildingGraphics = false;
-    int installedFor = -1;
+    uint64_t installedFor = ~uint64_t{0};
     CanvasUpdateRegistry::Stats stats;
 };
 
@@ -117,8 +117,9 @@ CanvasUpdateRegistry::Stats CanvasUpdateRegistry::lastStats() { return reg().sta
 void CanvasUpdateRegistry::EnsureInstalled()
 {
     auto& r = reg();
-    if (r.installedFor == Engine::ResetCount()) return;
-    r.installedFor = Engine::ResetCount();
+    const uint64_t resets = EngineCore::get().resets;
+    if (r.installedFor == resets) return;
+    r.installedFor = resets;
     // A reset destroyed every element: forget what was queued.
     r.layout.clear();
     r.graphic.clear();
