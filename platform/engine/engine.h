@@ -1,5 +1,6 @@
 #pragma once
 // The frame loop. Frames advance by a fixed frame time (deterministic) or by the real clock.
+#include <cstdint>
 #include <functional>
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
     // messages and log handlers, and restarts the clocks at zero. The preference store, the
     // application paths and the device clock are left as they are.
     static void Reset();
+    // How many times Reset has run: services outside the engine that keep state between frames start
+    // over when it changes.
+    static uint64_t ResetCount();
 
     // Fixed mode (the default): every frame advances real and unscaled time by this many seconds.
     static void SetFrameTime(float seconds);

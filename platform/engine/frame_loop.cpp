@@ -198,6 +198,8 @@ void Engine::RemoveFrameStageHook(int token)
             if (h.token == token) h.token = 0;
 }
 
+uint64_t Engine::ResetCount() { return EngineCore::get().resets; }
+
 int Engine::AddDestroyHook(std::function<void(Object&)> hook)
 {
     auto& core = EngineCore::get();

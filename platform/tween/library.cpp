@@ -39,10 +39,11 @@ Library& Library::Get()
 
 void Library::Sync()
 {
-    const int resets = engine::Engine::ResetCount();
-    if (resets == m_resetCount) return;
-    if (m_resetCount < 0) m_random.InitState(static_cast<int>(engine::DeviceClock::NowUtcMicros()));
+    const uint64_t resets = engine::Engine::ResetCount();
+    if (m_hooked && resets == m_resetCount) return;
+    if (!m_hooked) m_random.InitState(static_cast<int>(engine::DeviceClock::NowUtcMicros()));
     else Clear(false);
+    m_hooked = true;
     m_resetCount = resets;
     engine::Engine::AddFrameStageHook(engine::FrameStage::AfterUpdate, [] { Get().Pass(UpdateType::Normal); });
     engine::Engine::AddFrameStageHook(engine::FrameStage::FixedStep, [] { Get().Pass(UpdateType::Fixed); });

@@ -166,7 +166,8 @@ private:
     int m_busy = 0;
     int m_live = 0;
     uint64_t m_nextSerial = 1;
-    int m_resetCount = -1;
+    uint64_t m_resetCount = 0;
+    bool m_hooked = false;
     TargetIndex m_targets;
     engine::RandomState m_random;
 };
