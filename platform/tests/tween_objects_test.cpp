@@ -5,6 +5,7 @@
 #include "platform/engine/render/material.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/animation.h"
 #include "platform/tween/shortcuts.h"
@@ -41,6 +42,28 @@ TEST_F(TweenTest, AnchoredPositionMaterialColourAndGroupAlpha)
     EXPECT_EQ(Tweens::KillByTarget(rect), 1);
     EXPECT_EQ(Tweens::KillByTarget(group), 1);
     EXPECT_EQ(Tweens::KillByTarget(mat), 1);
+}
+
+TEST_F(TweenTest, GraphicAlphaFadesAndKeepsItsColour)
+{
+    engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("icon");
+    auto* image = go->AddComponent<engine::ui::Image>();
+    image->setColor({0.2f, 0.4f, 0.6f, 1.0f});
+    tween::DOFade(image, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Step(2);
+    EXPECT_FLOAT_EQ(image->color().a, 0.5f);
+    EXPECT_FLOAT_EQ(image->color().g, 0.4f);
+    EXPECT_EQ(Tweens::KillByTarget(go->transform()), 0) << "a graphic's fade belongs to the graphic";
+
+    auto* anim = go->AddComponent<tween::TweenAnimation>();
+    anim->kind = tween::AnimationKind::Fade;
+    anim->endValue = {1, 0, 0, 0};
+    anim->autoPlay = false;
+    EXPECT_EQ(Tweens::KillByTarget(image), 1);
+    anim->Restart();
+    EXPECT_EQ(anim->tween().Target(), image);
+    engine::Object::DestroyImmediate(image);
+    EXPECT_FALSE(anim->tween().IsActive()) << "dropped with its graphic";
 }
 
 TEST_F(TweenTest, ADestroyedMaterialOrGroupDropsItsTween)

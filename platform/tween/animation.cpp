@@ -6,6 +6,7 @@
 #include "platform/engine/scene_file.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/shortcuts.h"
 
@@ -18,8 +19,8 @@ namespace tween {
 
 namespace {
 
-constexpr std::string_view kKindNames[] = {"Move",  "LocalMove", "Rotate",   "LocalRotate",
-                                           "Scale", "AnchorPos", "FadeGroup"};
+constexpr std::string_view kKindNames[] = {"Move",      "LocalMove", "Rotate",    "LocalRotate",
+                                           "Scale",     "AnchorPos", "FadeGroup", "Fade"};
 
 engine::GameObject* objectOf(engine::Object* o)
 {
@@ -94,6 +95,15 @@ Tween TweenAnimation::Make()
         tw = DOFade(group, endValue.x, duration);
         break;
     }
+    case AnimationKind::Fade: {
+        auto* graphic = go->GetComponent<engine::ui::Graphic>();
+        if (!graphic) {
+            engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' has no UI graphic");
+            return {};
+        }
+        tw = DOFade(graphic, endValue.x, duration);
+        break;
+    }
     }
     tw.SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetAutoKill(false);
     if (!id.empty()) tw.SetId(id);
@@ -143,8 +153,8 @@ void TweenAnimation::RegisterFactory()
         AnimationKind kind = AnimationKind::LocalMove;
         if (auto it = s.find("kind"); it != s.end()) {
             if (!it->is_string() || !KindFromName(it->get<std::string>(), kind))
-                throw std::invalid_argument(
-                    "\"kind\" must be one of Move, LocalMove, Rotate, LocalRotate, Scale, AnchorPos, FadeGroup");
+                throw std::invalid_argument("\"kind\" must be one of Move, LocalMove, Rotate, LocalRotate, Scale, "
+                                            "AnchorPos, FadeGroup, Fade");
         }
         engine::Vector4 end{0, 0, 0, 0};
         if (auto it = s.find("endValue"); it != s.end()) {

@@ -22,6 +22,7 @@ enum class AnimationKind : int {
     Scale = 4,       // local scale to endValue.xyz
     AnchorPos = 5,   // a UI rectangle's anchored position to endValue.xy
     FadeGroup = 6,   // the alpha of the object's canvas group to endValue.x
+    Fade = 7,        // the alpha of the object's UI graphic to endValue.x
 };
 
 class TweenAnimation : public engine::ScriptBehaviour {

@@ -1,11 +1,14 @@
 #pragma once
 // Tweens of engine objects. The target of each is the object it drives: the transform (also for a UI
-// rectangle's anchored position, shakes and punches), the material or the canvas group; kill by target
+// rectangle's anchored position, shakes and punches), the material, the graphic or the canvas group; kill by target
 // finds them through it. A null object gives an inert handle and an error in the log.
 #include "platform/tween/tween.h"
 
 namespace engine {
 class CanvasGroup;
+namespace ui {
+class Graphic;
+}
 class Material;
 class RectTransform;
 class Transform;
@@ -56,6 +59,8 @@ Tween DOAnchorPos(engine::RectTransform* rect, const engine::Vector2& endValue, 
 Tween DOColor(engine::Material* material, const engine::Color& endValue, float duration);
 // A canvas group's alpha.
 Tween DOFade(engine::CanvasGroup* group, float endValue, float duration);
+// The alpha of a UI graphic's colour.
+Tween DOFade(engine::ui::Graphic* graphic, float endValue, float duration);
 
 namespace detail {
 // A tween aimed at `target`, with snapping when asked.

@@ -1,7 +1,8 @@
-// Shortcuts of UI rectangles, canvas groups and materials.
+// Shortcuts of UI rectangles, graphics, canvas groups and materials.
 #include "platform/engine/log.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/tween/shortcuts.h"
 
@@ -46,6 +47,20 @@ Tween DOFade(engine::CanvasGroup* group, float endValue, float duration)
     return detail::CreateFor(
         group, Kind::Float, [group] { return Tr::To(group->alpha()); },
         [group](const Value& v) { group->setAlpha(Tr::From(v)); }, Tr::To(endValue), duration, false);
+}
+
+Tween DOFade(engine::ui::Graphic* graphic, float endValue, float duration)
+{
+    if (!graphic) return missing("DOFade", "graphic");
+    using Tr = Traits<float>;
+    return detail::CreateFor(
+        graphic, Kind::Float, [graphic] { return Tr::To(graphic->color().a); },
+        [graphic](const Value& v) {
+            engine::Color c = graphic->color();
+            c.a = Tr::From(v);
+            graphic->setColor(c);
+        },
+        Tr::To(endValue), duration, false);
 }
 
 } // namespace tween
