@@ -66,9 +66,9 @@ TEST_F(TweenTest, RestartPutsTheTargetBackAtOnceWithOrWithoutItsDelay)
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndRunsTheCompletionNow)
 {
-    Tween tw = FloatTo(4.0f, 1.0f).SetLoops(3, LoopType::Yoyo).OnComplete(Note("complete"));
+    Tween tw = FloatTo(4.0f, 1.0f).SetLoops(3, LoopType::BackAndForth).OnComplete(Note("complete"));
     tw.Complete();
-    EXPECT_FLOAT_EQ(value, 4.0f) << "an odd number of yoyo plays ends at the end value";
+    EXPECT_FLOAT_EQ(value, 4.0f) << "an odd number of back-and-forth plays ends at the end value";
     EXPECT_THAT(journal, ElementsAre("complete"));
     EXPECT_FALSE(tw.IsActive());
 
@@ -118,7 +118,7 @@ TEST_F(TweenTest, KeptTweenCanBeRestartedAfterFinishing)
 
 TEST_F(TweenTest, RewindAndGoto)
 {
-    Tween tw = FloatTo(4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).SetAutoKill(false);
+    Tween tw = FloatTo(4.0f, 1.0f).SetEase(Ease::Linear).SetLoops(2, LoopType::BackAndForth).SetAutoKill(false);
     tw.Goto(1.5f);
     EXPECT_FLOAT_EQ(value, 2.0f) << "half way back in the second play";
     EXPECT_FALSE(tw.IsPlaying());
@@ -141,12 +141,12 @@ TEST_F(TweenTest, KillByTargetAndByIdCountWhatTheyKill)
 {
     engine::GameObject* go = engine::GameObject::Create("mover");
     engine::GameObject* other = engine::GameObject::Create("other");
-    tween::DOMove(go->transform(), {1, 0, 0}, 1.0f);
-    tween::DOScale(go->transform(), 2.0f, 1.0f);
-    tween::DOMove(other->transform(), {1, 0, 0}, 1.0f);
+    tween::MoveTo(go->transform(), {1, 0, 0}, 1.0f);
+    tween::ScaleTo(go->transform(), 2.0f, 1.0f);
+    tween::MoveTo(other->transform(), {1, 0, 0}, 1.0f);
     FloatTo(1.0f, 1.0f).SetTarget(go); // the object itself is not its transform
     tween::Sequence seq = tween::NewSequence();
-    seq.Append(tween::DOLocalMove(go->transform(), {0, 3, 0}, 1.0f));
+    seq.Append(tween::LocalMoveTo(go->transform(), {0, 3, 0}, 1.0f));
     EXPECT_EQ(Tweens::KillByTarget(go->transform()), 3) << "the nested one too";
     EXPECT_EQ(Tweens::KillByTarget(go->transform()), 0);
     EXPECT_EQ(Tweens::KillByTarget(go), 1);
@@ -273,11 +273,11 @@ TEST_F(TweenTest, ADestroyedTargetIsDroppedWithoutCallbacksBeforeItsDestructionH
     child->transform()->SetParent(go->transform());
     int aliveAtDestroy = -1;
     go->AddComponent<Witness>()->aliveAtDestroy = &aliveAtDestroy;
-    Tween tw = tween::DOMove(go->transform(), {5, 0, 0}, 1.0f);
+    Tween tw = tween::MoveTo(go->transform(), {5, 0, 0}, 1.0f);
     Traced(tw, this, journal);
-    tween::DOScale(child->transform(), 3.0f, 1.0f).OnKill(Note("child kill")).OnComplete(Note("child complete"));
+    tween::ScaleTo(child->transform(), 3.0f, 1.0f).OnKill(Note("child kill")).OnComplete(Note("child complete"));
     tween::Sequence seq = tween::NewSequence();
-    seq.Append(tween::DOLocalMove(child->transform(), {0, 1, 0}, 1.0f)).Append(FloatTo(1.0f, 1.0f));
+    seq.Append(tween::LocalMoveTo(child->transform(), {0, 1, 0}, 1.0f)).Append(FloatTo(1.0f, 1.0f));
     Step(1);
     journal.clear();
     engine::Object::Destroy(go);
@@ -293,7 +293,7 @@ TEST_F(TweenTest, ADestroyedTargetIsDroppedWithoutCallbacksBeforeItsDestructionH
     engine::GameObject* now = engine::GameObject::Create("now");
     Tween later;
     FloatTo(1.0f, 1.0f).OnUpdate([&] { engine::Object::DestroyImmediate(now); });
-    later = tween::DOMove(now->transform(), {1, 1, 1}, 1.0f).OnUpdate(Note("moved a dead object"));
+    later = tween::MoveTo(now->transform(), {1, 1, 1}, 1.0f).OnUpdate(Note("moved a dead object"));
     Step(1);
     EXPECT_FALSE(later.IsActive());
     EXPECT_THAT(journal, ElementsAre());

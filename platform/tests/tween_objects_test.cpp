@@ -27,9 +27,9 @@ TEST_F(TweenTest, AnchoredPositionMaterialColourAndGroupAlpha)
     engine::Material* mat = engine::Material::Create(engine::Shader::Find("UI/Default"));
     mat->setColor({0, 0, 0, 1});
 
-    tween::DOAnchorPos(rect, {10, -20}, 1.0f).SetEase(Ease::Linear);
-    tween::DOFade(group, 0.0f, 1.0f).SetEase(Ease::Linear);
-    tween::DOColor(mat, {1, 0.5f, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    tween::AnchorPosTo(rect, {10, -20}, 1.0f).SetEase(Ease::Linear);
+    tween::FadeTo(group, 0.0f, 1.0f).SetEase(Ease::Linear);
+    tween::ColorTo(mat, {1, 0.5f, 0, 0}, 1.0f).SetEase(Ease::Linear);
     Step(2);
     EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 5.0f);
     EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -10.0f);
@@ -49,7 +49,7 @@ TEST_F(TweenTest, GraphicAlphaFadesAndKeepsItsColour)
     engine::GameObject* go = engine::GameObject::CreateWith<engine::RectTransform>("icon");
     auto* image = go->AddComponent<engine::ui::Image>();
     image->setColor({0.2f, 0.4f, 0.6f, 1.0f});
-    tween::DOFade(image, 0.0f, 1.0f).SetEase(Ease::Linear);
+    tween::FadeTo(image, 0.0f, 1.0f).SetEase(Ease::Linear);
     Step(2);
     EXPECT_FLOAT_EQ(image->color().a, 0.5f);
     EXPECT_FLOAT_EQ(image->color().g, 0.4f);
@@ -71,8 +71,8 @@ TEST_F(TweenTest, ADestroyedMaterialOrGroupDropsItsTween)
     engine::Material* mat = engine::Material::Create(engine::Shader::Find("UI/Default"));
     engine::GameObject* go = engine::GameObject::Create("group");
     auto* group = go->AddComponent<engine::CanvasGroup>();
-    tween::Tween colour = tween::DOColor(mat, {1, 1, 1, 1}, 1.0f).OnComplete(Note("complete"));
-    tween::Tween fade = tween::DOFade(group, 0.0f, 1.0f).OnKill(Note("kill"));
+    tween::Tween colour = tween::ColorTo(mat, {1, 1, 1, 1}, 1.0f).OnComplete(Note("complete"));
+    tween::Tween fade = tween::FadeTo(group, 0.0f, 1.0f).OnKill(Note("kill"));
     Step(1);
     engine::Object::DestroyImmediate(mat);
     engine::Object::DestroyImmediate(group);
@@ -80,8 +80,8 @@ TEST_F(TweenTest, ADestroyedMaterialOrGroupDropsItsTween)
     EXPECT_FALSE(fade.IsActive());
     Step(4);
     EXPECT_TRUE(journal.empty());
-    EXPECT_FALSE(tween::DOColor(nullptr, {}, 1.0f).IsActive());
-    EXPECT_TRUE(capture.logged("DOColor: the material is null"));
+    EXPECT_FALSE(tween::ColorTo(nullptr, {}, 1.0f).IsActive());
+    EXPECT_TRUE(capture.logged("ColorTo: the material is null"));
 }
 
 TEST_F(TweenTest, AnimationComponentTargetsAPathAndCopiesAimAtTheirOwnParts)

@@ -65,10 +65,10 @@ TEST_F(SequenceTest, RestartLoopsPutTheEarliestStartValuesBack)
     EXPECT_THAT(Frames(9), ElementsAre(2, 4, 6, 0, 2, 4, 6, 8, 8));
 }
 
-TEST_F(SequenceTest, YoyoLoopsPlayTheTimelineBackwards)
+TEST_F(SequenceTest, BackAndForthLoopsPlayTheTimelineBackwards)
 {
     Sequence seq = tween::NewSequence();
-    seq.Append(Item(value, 4.0f, 0.5f, "a")).SetLoops(2, LoopType::Yoyo);
+    seq.Append(Item(value, 4.0f, 0.5f, "a")).SetLoops(2, LoopType::BackAndForth);
     EXPECT_THAT(Frames(5), ElementsAre(2, 4, 2, 0, 0));
     EXPECT_THAT(journal, ElementsAre("a start", "a complete")) << "backwards, children only update";
 }

@@ -29,13 +29,13 @@ TEST_F(ShortcutTest, MovesInWorldAndLocalSpace)
     engine::Transform* parent = engine::GameObject::Create("parent")->transform();
     parent->setPosition({10, 0, 0});
     t->SetParent(parent, false);
-    tween::DOMove(t, {14, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    tween::MoveTo(t, {14, 0, 0}, 1.0f).SetEase(Ease::Linear);
     Step(2);
     EXPECT_THAT(t->position(), NearVector(Vector3{12, 0, 0}));
 
     engine::Transform* u = engine::GameObject::Create("snapped")->transform();
     u->SetParent(parent, false);
-    tween::DOLocalMove(u, {3, -3, 0}, 1.0f, true).SetEase(Ease::Linear);
+    tween::LocalMoveTo(u, {3, -3, 0}, 1.0f, true).SetEase(Ease::Linear);
     Step(1);
     EXPECT_THAT(u->localPosition(), NearVector(Vector3{1, -1, 0})) << "0.75 and -0.75 snap away from zero";
     EXPECT_THAT(u->position(), NearVector(Vector3{11, -1, 0}));
@@ -43,7 +43,7 @@ TEST_F(ShortcutTest, MovesInWorldAndLocalSpace)
 
 TEST_F(ShortcutTest, ScaleByNumberOrVector)
 {
-    tween::DOScale(t, 3.0f, 1.0f).SetEase(Ease::Linear);
+    tween::ScaleTo(t, 3.0f, 1.0f).SetEase(Ease::Linear);
     Step(2);
     EXPECT_THAT(t->localScale(), NearVector(Vector3{2, 2, 2}));
 }
@@ -61,7 +61,7 @@ TEST_P(RotateTest, HalfwayRotation)
 {
     const RotateCase& c = GetParam();
     t->setRotation(Quaternion::Euler(c.startEuler));
-    tween::DORotate(t, c.endValue, 1.0f, c.mode).SetEase(Ease::Linear);
+    tween::RotateTo(t, c.endValue, 1.0f, c.mode).SetEase(Ease::Linear);
     Step(2);
     EXPECT_THAT(t->rotation(), SameRotation(c.halfway));
 }
@@ -69,11 +69,11 @@ TEST_P(RotateTest, HalfwayRotation)
 INSTANTIATE_TEST_SUITE_P(
     Modes, RotateTest,
     ::testing::Values(
-        RotateCase{"shortest", RotateMode::Fast, {0, 0, 0}, {0, 0, 270}, Quaternion::Euler(0, 0, -45)},
-        RotateCase{"beyond_360", RotateMode::FastBeyond360, {0, 0, 0}, {0, 0, 270}, Quaternion::Euler(0, 0, 135)},
-        RotateCase{"world_axis_add", RotateMode::WorldAxisAdd, {0, 90, 0}, {90, 0, 0},
+        RotateCase{"shortest", RotateMode::Shortest, {0, 0, 0}, {0, 0, 270}, Quaternion::Euler(0, 0, -45)},
+        RotateCase{"beyond_360", RotateMode::FullTurns, {0, 0, 0}, {0, 0, 270}, Quaternion::Euler(0, 0, 135)},
+        RotateCase{"world_axis_add", RotateMode::AddWorldAxes, {0, 90, 0}, {90, 0, 0},
                    Quaternion::AngleAxis(45, Vector3::right()) * Quaternion::Euler(0, 90, 0)},
-        RotateCase{"local_axis_add", RotateMode::LocalAxisAdd, {0, 90, 0}, {90, 0, 0},
+        RotateCase{"local_axis_add", RotateMode::AddLocalAxes, {0, 90, 0}, {90, 0, 0},
                    Quaternion::Euler(0, 90, 0) * Quaternion::AngleAxis(45, Vector3::right())}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -83,7 +83,7 @@ TEST_F(ShortcutTest, BeyondModeSpinsFullTurnsAndLocalRotationStaysLocal)
     parent->setRotation(Quaternion::Euler(0, 0, 30));
     t->SetParent(parent, false);
     float turned = 0;
-    tween::DOLocalRotate(t, {0, 0, 720}, 1.0f, RotateMode::FastBeyond360)
+    tween::LocalRotateTo(t, {0, 0, 720}, 1.0f, RotateMode::FullTurns)
         .SetEase(Ease::Linear)
         .OnUpdate([&] { turned += 1; });
     Step(1);
@@ -95,7 +95,7 @@ TEST_F(ShortcutTest, BeyondModeSpinsFullTurnsAndLocalRotationStaysLocal)
 
 TEST_F(ShortcutTest, RotationsFromAGivenStartAndRelative)
 {
-    tween::DOLocalRotate(t, {0, 0, 90}, 1.0f).SetEase(Ease::Linear).From(Vector3{0, 0, -90});
+    tween::LocalRotateTo(t, {0, 0, 90}, 1.0f).SetEase(Ease::Linear).From(Vector3{0, 0, -90});
     EXPECT_THAT(t->localRotation(), SameRotation(Quaternion::Euler(0, 0, -90))) << "at the given start at once";
     Step(2);
     EXPECT_THAT(t->localRotation(), SameRotation(Quaternion::identity()));
@@ -103,14 +103,14 @@ TEST_F(ShortcutTest, RotationsFromAGivenStartAndRelative)
 
     engine::Transform* u = engine::GameObject::Create("relative")->transform();
     u->setLocalRotation(Quaternion::Euler(0, 30, 0));
-    tween::DOLocalRotate(u, {0, 60, 0}, 1.0f).SetEase(Ease::Linear).SetRelative();
+    tween::LocalRotateTo(u, {0, 60, 0}, 1.0f).SetEase(Ease::Linear).SetRelative();
     Step(4);
     EXPECT_THAT(u->localRotation(), SameRotation(Quaternion::Euler(0, 90, 0)));
 }
 
 TEST_F(ShortcutTest, IncrementalRotationKeepsTurning)
 {
-    tween::DOLocalRotate(t, {0, 0, 90}, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
+    tween::LocalRotateTo(t, {0, 0, 90}, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Incremental);
     Step(6);
     EXPECT_THAT(t->localRotation(), SameRotation(Quaternion::Euler(0, 0, 270)));
 }
@@ -121,7 +121,7 @@ TEST_F(ShortcutTest, ShakeWithAFixedSeedRepeatsStaysWithinItsStrengthAndReturns)
         tween::Tweens::KillByTarget(t);
         t->setLocalPosition({5, 5, 0});
         tween::Tweens::SetRandomSeed(seed);
-        tween::DOShakePosition(t, 1.0f, Vector3{2, 1, 0}, 8, 90, false, true);
+        tween::ShakePosition(t, 1.0f, Vector3{2, 1, 0}, 8, 90, false, true);
         std::vector<Vector3> path;
         for (int i = 0; i < 4; ++i) {
             Step(1);
@@ -149,7 +149,7 @@ TEST_F(ShortcutTest, ShakeWithoutRandomnessSwingsToTheOppositeSideAndFades)
     engine::Engine::SetFrameTime(0.125f);
     tween::Tweens::SetRandomSeed(7);
     // Four points a second for one second: offsets at 0.25, 0.5 and 0.75, then back to the start.
-    tween::DOShakeScale(t, 1.0f, 1.0f, 4, 0, true);
+    tween::ShakeScale(t, 1.0f, 1.0f, 4, 0, true);
     std::vector<Vector3> at;
     for (int i = 0; i < 8; ++i) {
         Step(1);
@@ -166,7 +166,7 @@ TEST_F(ShortcutTest, PunchSwingsOutThenBackByItsElasticity)
 {
     engine::Engine::SetFrameTime(0.25f);
     t->setLocalPosition({1, 1, 1});
-    tween::Tween tw = tween::DOPunchPosition(t, {0, 2, 0}, 1.0f, 4, 0.5f);
+    tween::Tween tw = tween::PunchPosition(t, {0, 2, 0}, 1.0f, 4, 0.5f);
     EXPECT_EQ(tw.Target(), t);
     std::vector<float> ys;
     for (int i = 0; i < 4; ++i) {
@@ -180,17 +180,17 @@ TEST_F(ShortcutTest, PunchSwingsOutThenBackByItsElasticity)
 
 TEST_F(ShortcutTest, VibratoIsBoundedWhateverTheInput)
 {
-    tween::DOShakeRotation(t, 1e9f, 30.0f, 1 << 30, 45);
-    tween::DOPunchScale(t, {1, 1, 1}, std::nanf(""), -5, 3.0f);
+    tween::ShakeRotation(t, 1e9f, 30.0f, 1 << 30, 45);
+    tween::PunchScale(t, {1, 1, 1}, std::nanf(""), -5, 3.0f);
     Step(1);
     EXPECT_EQ(tween::Tweens::KillByTarget(t), 1) << "the punch without duration has finished";
 }
 
 TEST_F(ShortcutTest, NullTransformGivesAnInertHandle)
 {
-    tween::Tween tw = tween::DOMove(nullptr, {1, 1, 1}, 1.0f);
+    tween::Tween tw = tween::MoveTo(nullptr, {1, 1, 1}, 1.0f);
     EXPECT_FALSE(tw.IsActive());
-    EXPECT_TRUE(capture.logged("DOMove: the transform is null"));
+    EXPECT_TRUE(capture.logged("MoveTo: the transform is null"));
 }
 
 } // namespace

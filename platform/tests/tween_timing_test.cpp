@@ -104,11 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoopCase{"zero_plays_once", 0, LoopType::Restart, {2, 4, 4}, false},
                       LoopCase{"one_plays_once", 1, LoopType::Restart, {2, 4, 4}, false},
                       LoopCase{"restart", 3, LoopType::Restart, {2, 0, 2, 0, 2, 4, 4}, false},
-                      LoopCase{"yoyo_even_ends_at_start", 2, LoopType::Yoyo, {2, 4, 2, 0, 0}, false},
-                      LoopCase{"yoyo_odd_ends_at_end", 3, LoopType::Yoyo, {2, 4, 2, 0, 2, 4, 4}, false},
+                      LoopCase{"back_and_forth_even_ends_at_start", 2, LoopType::BackAndForth, {2, 4, 2, 0, 0}, false},
+                      LoopCase{"back_and_forth_odd_ends_at_end", 3, LoopType::BackAndForth, {2, 4, 2, 0, 2, 4, 4}, false},
                       LoopCase{"incremental", 3, LoopType::Incremental, {2, 4, 6, 8, 10, 12, 12}, false},
                       LoopCase{"endless_restart", -1, LoopType::Restart, {2, 0, 2, 0, 2, 0, 2, 0}, true},
-                      LoopCase{"endless_yoyo", -1, LoopType::Yoyo, {2, 4, 2, 0, 2, 4, 2, 0}, true}),
+                      LoopCase{"endless_back_and_forth", -1, LoopType::BackAndForth, {2, 4, 2, 0, 2, 4, 2, 0}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTest, ALongFrameCrossesSeveralLoopsAndStepCompleteRunsOncePerPass)

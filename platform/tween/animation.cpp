@@ -63,19 +63,19 @@ Tween TweenAnimation::Make()
     Tween tw;
     switch (kind) {
     case AnimationKind::Move:
-        tw = DOMove(t, end, duration);
+        tw = MoveTo(t, end, duration);
         break;
     case AnimationKind::LocalMove:
-        tw = DOLocalMove(t, end, duration);
+        tw = LocalMoveTo(t, end, duration);
         break;
     case AnimationKind::Rotate:
-        tw = DORotate(t, end, duration);
+        tw = RotateTo(t, end, duration);
         break;
     case AnimationKind::LocalRotate:
-        tw = DOLocalRotate(t, end, duration);
+        tw = LocalRotateTo(t, end, duration);
         break;
     case AnimationKind::Scale:
-        tw = DOScale(t, end, duration);
+        tw = ScaleTo(t, end, duration);
         break;
     case AnimationKind::AnchorPos: {
         auto* rect = dynamic_cast<engine::RectTransform*>(t);
@@ -83,7 +83,7 @@ Tween TweenAnimation::Make()
             engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' is no UI rectangle");
             return {};
         }
-        tw = DOAnchorPos(rect, {endValue.x, endValue.y}, duration);
+        tw = AnchorPosTo(rect, {endValue.x, endValue.y}, duration);
         break;
     }
     case AnimationKind::FadeGroup: {
@@ -92,7 +92,7 @@ Tween TweenAnimation::Make()
             engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' has no canvas group");
             return {};
         }
-        tw = DOFade(group, endValue.x, duration);
+        tw = FadeTo(group, endValue.x, duration);
         break;
     }
     case AnimationKind::Fade: {
@@ -101,7 +101,7 @@ Tween TweenAnimation::Make()
             engine::Debug::LogError("TweenAnimation on '" + name() + "': '" + go->name() + "' has no UI graphic");
             return {};
         }
-        tw = DOFade(graphic, endValue.x, duration);
+        tw = FadeTo(graphic, endValue.x, duration);
         break;
     }
     }

@@ -30,14 +30,14 @@ Tween make(Transform* t, Kind kind, std::function<Value()> getter, std::function
 Kind rotateKind(RotateMode mode)
 {
     switch (mode) {
-    case RotateMode::FastBeyond360:
-        return Kind::RotateBeyond360;
-    case RotateMode::WorldAxisAdd:
-        return Kind::RotateWorldAxis;
-    case RotateMode::LocalAxisAdd:
-        return Kind::RotateLocalAxis;
+    case RotateMode::FullTurns:
+        return Kind::RotateFullTurns;
+    case RotateMode::AddWorldAxes:
+        return Kind::RotateWorldAxes;
+    case RotateMode::AddLocalAxes:
+        return Kind::RotateLocalAxes;
     default:
-        return Kind::RotateFast;
+        return Kind::RotateShortest;
     }
 }
 
@@ -101,95 +101,95 @@ Tween detail::CreateFor(engine::Object* target, Kind kind, std::function<Value()
     return tw;
 }
 
-Tween DOMove(Transform* t, const Vector3& endValue, float duration, bool snapping)
+Tween MoveTo(Transform* t, const Vector3& endValue, float duration, bool snapping)
 {
-    if (!t) return missing("DOMove");
+    if (!t) return missing("MoveTo");
     return make(t, Kind::Vector3, [t] { return vec(t->position()); }, [t](const Value& v) { t->setPosition(vec(v)); },
                 vec(endValue), duration, snapping);
 }
 
-Tween DOLocalMove(Transform* t, const Vector3& endValue, float duration, bool snapping)
+Tween LocalMoveTo(Transform* t, const Vector3& endValue, float duration, bool snapping)
 {
-    if (!t) return missing("DOLocalMove");
+    if (!t) return missing("LocalMoveTo");
     return make(t, Kind::Vector3, [t] { return vec(t->localPosition()); },
                 [t](const Value& v) { t->setLocalPosition(vec(v)); }, vec(endValue), duration, snapping);
 }
 
-Tween DOScale(Transform* t, const Vector3& endValue, float duration)
+Tween ScaleTo(Transform* t, const Vector3& endValue, float duration)
 {
-    if (!t) return missing("DOScale");
+    if (!t) return missing("ScaleTo");
     return make(t, Kind::Vector3, [t] { return vec(t->localScale()); },
                 [t](const Value& v) { t->setLocalScale(vec(v)); }, vec(endValue), duration, false);
 }
 
-Tween DOScale(Transform* t, float endValue, float duration) { return DOScale(t, uniform(endValue), duration); }
+Tween ScaleTo(Transform* t, float endValue, float duration) { return ScaleTo(t, uniform(endValue), duration); }
 
-Tween DORotate(Transform* t, const Vector3& endValue, float duration, RotateMode mode)
+Tween RotateTo(Transform* t, const Vector3& endValue, float duration, RotateMode mode)
 {
-    if (!t) return missing("DORotate");
+    if (!t) return missing("RotateTo");
     return make(t, rotateKind(mode), [t] { return quat(t->rotation()); },
                 [t](const Value& v) { t->setRotation(quat(v)); }, vec(endValue), duration, false);
 }
 
-Tween DOLocalRotate(Transform* t, const Vector3& endValue, float duration, RotateMode mode)
+Tween LocalRotateTo(Transform* t, const Vector3& endValue, float duration, RotateMode mode)
 {
-    if (!t) return missing("DOLocalRotate");
+    if (!t) return missing("LocalRotateTo");
     return make(t, rotateKind(mode), [t] { return quat(t->localRotation()); },
                 [t](const Value& v) { t->setLocalRotation(quat(v)); }, vec(endValue), duration, false);
 }
 
-Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
-                      bool snapping, bool fadeOut)
+Tween ShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
+                    bool snapping, bool fadeOut)
 {
-    if (!t) return missing("DOShakePosition");
+    if (!t) return missing("ShakePosition");
     return shake(t, Channel::LocalPosition, duration, strength, vibrato, randomness, snapping, fadeOut);
 }
 
-Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
-                      bool fadeOut)
+Tween ShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
+                    bool fadeOut)
 {
-    return DOShakePosition(t, duration, uniform(strength), vibrato, randomness, snapping, fadeOut);
+    return ShakePosition(t, duration, uniform(strength), vibrato, randomness, snapping, fadeOut);
 }
 
-Tween DOShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
-                      bool fadeOut)
+Tween ShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,
+                    bool fadeOut)
 {
-    if (!t) return missing("DOShakeRotation");
+    if (!t) return missing("ShakeRotation");
     return shake(t, Channel::LocalRotation, duration, strength, vibrato, randomness, false, fadeOut);
 }
 
-Tween DOShakeRotation(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut)
+Tween ShakeRotation(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut)
 {
-    return DOShakeRotation(t, duration, uniform(strength), vibrato, randomness, fadeOut);
+    return ShakeRotation(t, duration, uniform(strength), vibrato, randomness, fadeOut);
 }
 
-Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut)
+Tween ShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness, bool fadeOut)
 {
-    if (!t) return missing("DOShakeScale");
+    if (!t) return missing("ShakeScale");
     return shake(t, Channel::LocalScale, duration, strength, vibrato, randomness, false, fadeOut);
 }
 
-Tween DOShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut)
+Tween ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut)
 {
-    return DOShakeScale(t, duration, uniform(strength), vibrato, randomness, fadeOut);
+    return ShakeScale(t, duration, uniform(strength), vibrato, randomness, fadeOut);
 }
 
-Tween DOPunchPosition(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity,
-                      bool snapping)
+Tween PunchPosition(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity,
+                    bool snapping)
 {
-    if (!t) return missing("DOPunchPosition");
+    if (!t) return missing("PunchPosition");
     return punch(t, Channel::LocalPosition, amount, duration, vibrato, elasticity, snapping);
 }
 
-Tween DOPunchRotation(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity)
+Tween PunchRotation(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity)
 {
-    if (!t) return missing("DOPunchRotation");
+    if (!t) return missing("PunchRotation");
     return punch(t, Channel::LocalRotation, amount, duration, vibrato, elasticity, false);
 }
 
-Tween DOPunchScale(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity)
+Tween PunchScale(Transform* t, const Vector3& amount, float duration, int vibrato, float elasticity)
 {
-    if (!t) return missing("DOPunchScale");
+    if (!t) return missing("PunchScale");
     return punch(t, Channel::LocalScale, amount, duration, vibrato, elasticity, false);
 }
 

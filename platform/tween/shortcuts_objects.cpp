@@ -22,36 +22,36 @@ Tween missing(const char* what, const char* object)
 
 } // namespace
 
-Tween DOAnchorPos(engine::RectTransform* rect, const engine::Vector2& endValue, float duration, bool snapping)
+Tween AnchorPosTo(engine::RectTransform* rect, const engine::Vector2& endValue, float duration, bool snapping)
 {
-    if (!rect) return missing("DOAnchorPos", "rect transform");
+    if (!rect) return missing("AnchorPosTo", "rect transform");
     using Tr = Traits<engine::Vector2>;
     return detail::CreateFor(
         rect, Kind::Vector2, [rect] { return Tr::To(rect->anchoredPosition()); },
         [rect](const Value& v) { rect->setAnchoredPosition(Tr::From(v)); }, Tr::To(endValue), duration, snapping);
 }
 
-Tween DOColor(engine::Material* material, const engine::Color& endValue, float duration)
+Tween ColorTo(engine::Material* material, const engine::Color& endValue, float duration)
 {
-    if (!material) return missing("DOColor", "material");
+    if (!material) return missing("ColorTo", "material");
     using Tr = Traits<engine::Color>;
     return detail::CreateFor(
         material, Kind::Color, [material] { return Tr::To(material->color()); },
         [material](const Value& v) { material->setColor(Tr::From(v)); }, Tr::To(endValue), duration, false);
 }
 
-Tween DOFade(engine::CanvasGroup* group, float endValue, float duration)
+Tween FadeTo(engine::CanvasGroup* group, float endValue, float duration)
 {
-    if (!group) return missing("DOFade", "canvas group");
+    if (!group) return missing("FadeTo", "canvas group");
     using Tr = Traits<float>;
     return detail::CreateFor(
         group, Kind::Float, [group] { return Tr::To(group->alpha()); },
         [group](const Value& v) { group->setAlpha(Tr::From(v)); }, Tr::To(endValue), duration, false);
 }
 
-Tween DOFade(engine::ui::Graphic* graphic, float endValue, float duration)
+Tween FadeTo(engine::ui::Graphic* graphic, float endValue, float duration)
 {
-    if (!graphic) return missing("DOFade", "graphic");
+    if (!graphic) return missing("FadeTo", "graphic");
     using Tr = Traits<float>;
     return detail::CreateFor(
         graphic, Kind::Float, [graphic] { return Tr::To(graphic->color().a); },

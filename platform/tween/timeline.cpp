@@ -61,13 +61,13 @@ Value output(const Slot& s, float k)
     case Kind::Color:
         return Value{{a[0] + d[0] * k, a[1] + d[1] * k, a[2] + d[2] * k, a[3] + d[3] * k}};
     case Kind::Quaternion:
-    case Kind::RotateFast:
+    case Kind::RotateShortest:
         return of(Quaternion::AngleAxis(s.change.f[3] * k, vec3(s.change)) * quat(s.start));
-    case Kind::RotateBeyond360:
+    case Kind::RotateFullTurns:
         return of(Quaternion::Euler(vec3(s.start) + vec3(s.change) * k));
-    case Kind::RotateWorldAxis:
+    case Kind::RotateWorldAxes:
         return of(Quaternion::Euler(vec3(s.change) * k) * quat(s.start));
-    case Kind::RotateLocalAxis:
+    case Kind::RotateLocalAxes:
         return of(quat(s.start) * Quaternion::Euler(vec3(s.change) * k));
     case Kind::ShakeRotation:
         return of(quat(s.start) * Quaternion::Euler(PathAt(s.path, k)));
@@ -86,12 +86,12 @@ Value snapped(Kind kind, Value v)
     return v;
 }
 
-// Eased progress of a loop at a position; yoyo loops run back over the same curve.
+// Eased progress of a loop at a position; back-and-forth loops run back over the same curve.
 inline float easedTime(const Slot& s, int64_t loop, float position)
 {
     const float d = s.duration;
     const float u = d > 0 ? position / d : 1.0f;
-    const float t = (s.loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - u : u;
+    const float t = (s.loopType == LoopType::BackAndForth && (loop & 1)) ? 1.0f - u : u;
     return (s.flags & kCustomCurve) ? s.curve.Evaluate(t) : Evaluate(s.ease, t);
 }
 
@@ -117,7 +117,7 @@ bool convertStart(Kind kind, Kind given, const Value& in, Value& out)
         if (given == Kind::Quaternion) q = quat(in);
         else if (given == Kind::Vector3) q = Quaternion::Euler(vec3(in));
         else return false;
-        out = kind == Kind::RotateBeyond360 ? (given == Kind::Vector3 ? in : of(q.eulerAngles())) : of(q);
+        out = kind == Kind::RotateFullTurns ? (given == Kind::Vector3 ? in : of(q.eulerAngles())) : of(q);
         return true;
     }
     const Kind want = kind == Kind::ShakeVector ? Kind::Vector3 : kind;
@@ -144,9 +144,9 @@ void resolve(Slot& s, bool relative)
         if (relative) s.end.i = s.start.i + s.end.i;
         s.change.i = s.end.i - s.start.i;
         return;
-    case Kind::RotateFast:
+    case Kind::RotateShortest:
     case Kind::Quaternion: {
-        if (s.kind == Kind::RotateFast) {
+        if (s.kind == Kind::RotateShortest) {
             // Resolved once into a rotation; from here on it is the shortest way to that rotation.
             s.end = relative ? of(Quaternion::Euler(quat(s.start).eulerAngles() + vec3(s.end)))
                              : of(Quaternion::Euler(vec3(s.end)));
@@ -162,12 +162,12 @@ void resolve(Slot& s, bool relative)
         s.change = Value{{axis.x, axis.y, axis.z, angle}};
         return;
     }
-    case Kind::RotateBeyond360:
+    case Kind::RotateFullTurns:
         if (relative) s.end = of(vec3(s.start) + vec3(s.end));
         s.change = of(vec3(s.end) - vec3(s.start));
         return;
-    case Kind::RotateWorldAxis:
-    case Kind::RotateLocalAxis:
+    case Kind::RotateWorldAxes:
+    case Kind::RotateLocalAxes:
         s.change = s.end; // always an amount added to the start
         return;
     case Kind::ShakeVector:
@@ -381,12 +381,12 @@ void Library::RewindChildren(Slot& s)
 bool Library::RenderSequence(Slot& s, const Place& to, uint32_t epoch)
 {
     if (to.loop != s.completedLoops) {
-        const bool yoyo = s.loopType == LoopType::Yoyo;
+        const bool turns = s.loopType == LoopType::BackAndForth;
         if (to.loop > s.completedLoops) {
-            // Finish the loop it was in; a restart loop then starts over, a yoyo loop turns back.
-            const float loopEnd = (yoyo && (s.completedLoops & 1)) ? 0.0f : s.duration;
+            // Finish the loop it was in; a restart loop then starts over, a back-and-forth loop turns back.
+            const float loopEnd = (turns && (s.completedLoops & 1)) ? 0.0f : s.duration;
             if (!MoveTimeline(s, s.lastTime, loopEnd, epoch)) return false;
-            if (!yoyo) RewindChildren(s);
+            if (!turns) RewindChildren(s);
         } else {
             RewindChildren(s);
         }

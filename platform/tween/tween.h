@@ -21,8 +21,8 @@ class Object;
 namespace tween {
 
 // Numbers as callers pass them.
-enum class LoopType : uint8_t { Restart = 0, Yoyo = 1, Incremental = 2 };
-enum class RotateMode : uint8_t { Fast = 0, FastBeyond360 = 1, WorldAxisAdd = 2, LocalAxisAdd = 3 };
+enum class LoopType : uint8_t { Restart = 0, BackAndForth = 1, Incremental = 2 };
+enum class RotateMode : uint8_t { Shortest = 0, FullTurns = 1, AddWorldAxes = 2, AddLocalAxes = 3 };
 enum class UpdateType : uint8_t { Normal = 0, Fixed = 1 };
 
 using Callback = std::function<void()>;

@@ -22,16 +22,16 @@ enum class Kind : uint8_t {
     Vector4,
     Color,
     Quaternion,       // end given as a rotation; the shortest way
-    RotateFast,       // end given as Euler angles; the shortest way
-    RotateBeyond360,  // Euler angles interpolated as numbers (full turns)
-    RotateWorldAxis,  // Euler angles added about the outer axes
-    RotateLocalAxis,  // Euler angles added about the object's own axes
+    RotateShortest,   // end given as Euler angles; the shortest way
+    RotateFullTurns,  // Euler angles interpolated as numbers (full turns)
+    RotateWorldAxes,  // Euler angles added about the outer axes
+    RotateLocalAxes,  // Euler angles added about the object's own axes
     ShakeVector,      // a path of offsets added to a vector
     ShakeRotation,    // a path of Euler offsets turned onto a rotation
     Sequence,
 };
 
-inline bool IsRotation(Kind k) { return k >= Kind::Quaternion && k <= Kind::RotateLocalAxis; }
+inline bool IsRotation(Kind k) { return k >= Kind::Quaternion && k <= Kind::RotateLocalAxes; }
 
 template <class T>
 struct Traits;
