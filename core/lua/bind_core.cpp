@@ -24,6 +24,7 @@ namespace lua {
 void BindConfig();    // bind_config.cpp
 void BindResources(); // bind_resources.cpp
 void BindPrefs();     // bind_prefs.cpp
+void BindAudio();     // bind_audio.cpp
 
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
@@ -296,6 +297,7 @@ void BindCore()
     BindResources();
     BindConfig();
     BindPrefs();
+    BindAudio();
 }
 
 } // namespace lua

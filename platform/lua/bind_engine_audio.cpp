@@ -26,7 +26,7 @@ void BindEngineAudio()
         });
 
     Class<AudioSource>("Engine.AudioSource")
-        .Base<engine::Behaviour>()
+        .Base<engine::ScriptBehaviour>()
         .Property("clip", &AudioSource::clip, &AudioSource::setClip)
         .Property("loop", &AudioSource::loop, &AudioSource::setLoop)
         .Property("volume", &AudioSource::volume, &AudioSource::setVolume)
