@@ -1,0 +1,318 @@
+#include "shell/web/qv_http_logic_layer.h"
+
+#include "core/platform/platform_api.h"
+#include "core/util/ctools.h"
+#include "core/util/ulog.h"
+#include "platform/engine/gameobject.h"
+#include "platform/engine/log.h"
+#include "platform/engine/prefs.h"
+#include "platform/engine/settings.h"
+#include "shell/web/qv_http_msg.h"
+#include "transport/data_stream.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+
+namespace GameBase::QVHttpMsg {
+
+using Common::Util::ULog;
+using VelmoCommon::HttpDispatcher;
+using VelmoCommon::RecordRef;
+using ::QVHttpMsg::FG3DV3NewPlayerTrackMsg;
+using ::QVHttpMsg::HttpMsgType;
+
+namespace {
+
+// Built-in signing salts; deployments set their own in the settings.
+constexpr const char* kDefaultMd5Salt = "qW7e#Rt9!yU2iO4pA6";
+constexpr const char* kDefaultMd5Salt2 = "Zx3Cv5Bn7Mq9Wd2Fg4Hj6Kl8";
+
+bool debugOn() { return ULog::GetLv() <= ULog::_DEBUG; }
+
+} // namespace
+
+// ---------------- set-up ----------------
+
+void QVHttpLogicLayer::Init()
+{
+    if (g_QVHttpLogicLayer) return;
+    engine::GameObject* go = engine::GameObject::Create(kObjectName);
+    g_QVHttpLogicLayer = go->AddComponent<QVHttpLogicLayer>();
+    engine::Object::DontDestroyOnLoad(go);
+}
+
+void QVHttpLogicLayer::CleanAll()
+{
+    if (QVHttpLogicLayer* layer = GetInstance()) layer->RemoveAllListener();
+}
+
+void QVHttpLogicLayer::Start() { LoadSettings(); }
+
+void QVHttpLogicLayer::OnDestroy()
+{
+    g_bHasDestroy = true;
+    if (g_QVHttpLogicLayer.get() == this) g_QVHttpLogicLayer.reset();
+    ULog::Log(ULog::_DEBUG, "QVHttpLogicLayer.OnDestroy--", "00FF00");
+}
+
+void QVHttpLogicLayer::ResetForTests()
+{
+    g_QVHttpLogicLayer.reset();
+    m_bStartUpOk = false;
+    g_bHasDestroy = false;
+    LuaIQVHttpListener::g_dicAllListener.clear();
+}
+
+// ---------------- listeners ----------------
+
+void QVHttpLogicLayer::RegistListener(const ListenerPtr& listener)
+{
+    if (!listener) return;
+    std::erase(m_listQVHttpListener, listener);
+    m_listQVHttpListener.push_back(listener);
+    std::stable_sort(m_listQVHttpListener.begin(), m_listQVHttpListener.end(), [](const ListenerPtr& a, const ListenerPtr& b) {
+        return a->GetHttpListenerPriority() < b->GetHttpListenerPriority();
+    });
+    ListenersChanged();
+}
+
+void QVHttpLogicLayer::RemoveListener(const ListenerPtr& listener)
+{
+    if (std::erase(m_listQVHttpListener, listener) > 0) ListenersChanged();
+}
+
+void QVHttpLogicLayer::RemoveAllListener()
+{
+    m_listQVHttpListener.clear();
+    ListenersChanged();
+}
+
+void QVHttpLogicLayer::ListenersChanged()
+{
+    ++m_iListenerVersion;
+    m_listenerSnapshot.reset(); // an offer in progress keeps its own copy
+}
+
+std::shared_ptr<const QVHttpLogicLayer::ListenerList> QVHttpLogicLayer::Listeners(uint64_t& version)
+{
+    if (!m_listenerSnapshot || m_iSnapshotVersion != m_iListenerVersion) {
+        m_listenerSnapshot = std::make_shared<const ListenerList>(m_listQVHttpListener);
+        m_iSnapshotVersion = m_iListenerVersion;
+    }
+    version = m_iSnapshotVersion;
+    return m_listenerSnapshot;
+}
+
+bool QVHttpLogicLayer::StillRegistered(const ListenerPtr& listener, uint64_t version) const
+{
+    if (version == m_iListenerVersion) return true;
+    return std::find(m_listQVHttpListener.begin(), m_listQVHttpListener.end(), listener) != m_listQVHttpListener.end();
+}
+
+// ---------------- sending ----------------
+
+bool QVHttpLogicLayer::Queue(HttpDispatcher& dispatcher, const std::string& strUrl,
+                             const std::function<int(HttpDispatcher&)>& send)
+{
+    if (strUrl != m_strUrlLast) {
+        m_strUrlLast = strUrl;
+        dispatcher.Connect(strUrl, strUrl);
+    }
+    return send(dispatcher) > 0;
+}
+
+void QVHttpLogicLayer::SendMsg(const std::string& strUrl, const RecordRef& obj, int iType, bool bHttPost, bool bNeedRetry)
+{
+    HttpDispatcher* d = m_httpDispatcher.get();
+    const bool queued = d && Queue(*d, strUrl, [&](HttpDispatcher& h) {
+                            return bHttPost ? h.PostMsg(obj, iType, bNeedRetry) : h.SendMsg(obj, iType, bNeedRetry);
+                        });
+    if (queued) return;
+    engine::Debug::LogError(fmt::format("QVHttpLogicLayer.SendMsg: message {} was not sent{}", iType,
+                                        d ? "" : " (the web service has not started)"));
+    m_pendingErrors.emplace_back(iType, kNotSentText);
+}
+
+void QVHttpLogicLayer::SendMsgByte(const std::string& strUrl, Bytes& byteMsg, int iType, bool bHttPost, bool bNeedRetry)
+{
+    HttpDispatcher* d = m_httpDispatcher.get();
+    const bool queued = d && Queue(*d, strUrl, [&](HttpDispatcher& h) {
+                            return bHttPost ? h.PostMsgByte(byteMsg, iType, bNeedRetry)
+                                            : h.SendMsgByte(byteMsg, iType, bNeedRetry);
+                        });
+    if (queued) return;
+    engine::Debug::LogError(fmt::format("QVHttpLogicLayer.SendMsgByte: message {} of {} bytes was not sent{}", iType,
+                                        byteMsg.size(), d ? "" : " (the web service has not started)"));
+    m_pendingErrors.emplace_back(iType, kNotSentText);
+}
+
+std::string QVHttpLogicLayer::MsgMD5Aec(const std::string& strSrc)
+{
+    return Common::Util::CTools::Md5Hash(strSrc + engine::Settings::GetString(kMd5SaltSetting, kDefaultMd5Salt));
+}
+
+std::string QVHttpLogicLayer::MsgMD5Aec2(const std::string& strSrc)
+{
+    return Common::Util::CTools::Md5Hash(strSrc + engine::Settings::GetString(kMd5Salt2Setting, kDefaultMd5Salt2));
+}
+
+// ---------------- tracking report ----------------
+
+int QVHttpLogicLayer::TrackLogLength(const std::string& strLog)
+{
+    const size_t n = std::max<size_t>(59, strLog.size());
+    return static_cast<int>(std::min<size_t>((n + 3) / 4 * 4, std::numeric_limits<int>::max() & ~3));
+}
+
+Bytes QVHttpLogicLayer::TrackMessage(RecordRef record, const std::string& strLog)
+{
+    VelmoCommon::MarshalResult head = VelmoCommon::XConvert::ToByte(record);
+    if (!head.ok()) throw std::runtime_error(head.error);
+    if (strLog.empty()) return std::move(head.bytes);
+    const int n = static_cast<int>(std::max<size_t>(59, strLog.size()));
+    Common::Util::DataOutputStream out;
+    out.WriteBytes(head.bytes);
+    out.WriteString(strLog, n);
+    out.WriteEmpty(TrackLogLength(strLog) - n);
+    return out.ToByteArray();
+}
+
+void QVHttpLogicLayer::SendNewPlayerTrackMsg(int iType, int iValue, int iUserID, const std::string& strLog, int iSendLimit)
+{
+    QVHttpLogicLayer* layer = GetInstance();
+    if (!layer) {
+        engine::Debug::LogError(fmt::format("SendNewPlayerTrackMsg: the web-service layer does not exist; tracking event "
+                                            "{} {} not sent",
+                                            iType, iValue));
+        return;
+    }
+    if (iSendLimit > 0) {
+        const std::string key = iUserID != 0 ? fmt::format("app_track_type_{}_{}_{}", iType, iValue, iUserID)
+                                             : fmt::format("app_track_type_{}_{}", iType, iValue);
+        if (engine::PlayerPrefs::GetInt(key, 0) >= iSendLimit) return;
+        engine::PlayerPrefs::SetInt(key, iSendLimit == std::numeric_limits<int>::max() ? iSendLimit : iSendLimit + 1);
+    }
+    FG3DV3NewPlayerTrackMsg msg;
+    msg.iType = iType;
+    msg.iValue = iValue;
+    msg.iUserID = iUserID;
+    msg.iAgentID = layer->m_AppInfo->iAgentID;
+    msg.iVersionNum = layer->m_AppInfo->iVersionNum;
+    try {
+        using Common::Util::PlatformAPI;
+        msg.szMac = PlatformAPI::GetMacAddress();
+        msg.szNetInfo = PlatformAPI::GetNetStatusName();
+        msg.szPhoneInfo = PlatformAPI::GetOsTypeName();
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("SendNewPlayerTrackMsg: the device did not answer: ") + e.what());
+    }
+    msg.iLogLen = strLog.empty() ? 0 : TrackLogLength(strLog);
+    Bytes bytes = TrackMessage(RecordRef(msg), strLog);
+    layer->SendMsgByte(layer->m_AppInfo->szUrl, bytes, HttpMsgType::FG3D_V3_NEW_PLAYER_TRACK_MSG, false, true);
+}
+
+void QVHttpLogicLayer::SetAgentID()
+{
+    try {
+        if (const int id = Common::Util::PlatformAPI::GetAgentID(); id != 0) m_AppInfo->iAgentID = id;
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("QVHttpLogicLayer.SetAgentID: the device did not answer: ") + e.what());
+    }
+    SendNewPlayerTrackMsg(CTrackType::TRACK_NEW_PLAYER, CAppTrack::APP_LAUNCH, 0, "", 1);
+}
+
+// ---------------- the frame ----------------
+
+Bytes* QVHttpLogicLayer::BufferFor(int iLen)
+{
+    Bytes* buffer = nullptr;
+    if (iLen <= kBuffSize0) buffer = &m_byteBuff0;
+    else if (iLen <= kBuffSize1) buffer = &m_byteBuff1;
+    else if (iLen <= kBuffSize2) buffer = &m_byteBuff2;
+    else if (iLen <= kBuffSize3) buffer = &m_byteBuff3;
+    else return nullptr;
+    Common::Util::CTools::ArryMemset(*buffer, uint8_t{0});
+    return buffer;
+}
+
+void QVHttpLogicLayer::Update()
+{
+    const engine::Ref<QVHttpLogicLayer> self(this);
+    if (!m_pendingErrors.empty()) {
+        const auto errors = std::move(m_pendingErrors);
+        m_pendingErrors.clear();
+        for (const auto& [type, text] : errors) {
+            if (!self) return;
+            ReportError(type, text);
+        }
+    }
+    const engine::Ref<HttpDispatcher> dispatcher = m_httpDispatcher;
+    while (self && dispatcher) {
+        std::optional<VelmoCommon::Decompression> msg = dispatcher->GetMsg();
+        if (!msg) break;
+        DeliverMsg(msg->iMsgType, msg->pMsg);
+    }
+    while (self && dispatcher) {
+        std::optional<VelmoCommon::SocketStatusInfo> status = dispatcher->GetSocketStatus();
+        if (!status) break;
+        HandleStatus(*status);
+    }
+}
+
+void QVHttpLogicLayer::DeliverMsg(int iMsgType, const Bytes& msg)
+{
+    const int len = static_cast<int>(std::min<size_t>(msg.size(), std::numeric_limits<int>::max()));
+    Bytes* buffer = BufferFor(len);
+    if (!buffer) {
+        engine::Debug::LogError("QVHttpLogicLayer::HandleHttpMsg too iLen =" + std::to_string(len));
+        return;
+    }
+    if (len > 0) std::memcpy(buffer->data(), msg.data(), static_cast<size_t>(len));
+    if (debugOn())
+        ULog::Log(ULog::_DEBUG, fmt::format("=======HandleHttpMsg========iMsgType:{:X} Len:{}", static_cast<uint32_t>(iMsgType), len));
+    uint64_t version = 0;
+    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
+    const engine::Ref<QVHttpLogicLayer> self(this);
+    for (const ListenerPtr& listener : *listeners) {
+        if (!self) return;
+        if (!StillRegistered(listener, version)) continue;
+        if (listener->HandleHttpMsg(iMsgType, *buffer, len)) break;
+    }
+}
+
+void QVHttpLogicLayer::HandleStatus(const VelmoCommon::SocketStatusInfo& status)
+{
+    const std::string& name = status.m_strMsgType;
+    if (name != VelmoCommon::kSocketNotLink && name != VelmoCommon::kSocketError) return;
+    if (debugOn()) ULog::Log(ULog::_DEBUG, "=======HandleHttpStatus== str:" + name);
+    int type = 0;
+    std::string text;
+    if (const VelmoCommon::SocketDetailInfo* detail = status.Detail()) {
+        type = detail->reqType;
+        text = detail->errorContent;
+    } else if (const std::string* content = status.Text()) {
+        text = *content;
+    }
+    engine::Debug::LogError("QVHttpRes error : reqType = " + std::to_string(type) + " , info = " + text);
+    ReportError(type, text);
+}
+
+void QVHttpLogicLayer::ReportError(int iMsgType, const std::string& strError)
+{
+    if (debugOn())
+        ULog::Log(ULog::_DEBUG, "=======HandleHttpError== iMsgType:" + std::to_string(iMsgType) + " strError:" + strError);
+    uint64_t version = 0;
+    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
+    const engine::Ref<QVHttpLogicLayer> self(this);
+    for (const ListenerPtr& listener : *listeners) {
+        if (!self) return;
+        if (!StillRegistered(listener, version)) continue;
+        if (listener->HandleHttpError(iMsgType, strError)) break;
+    }
+}
+
+} // namespace GameBase::QVHttpMsg
