@@ -87,6 +87,8 @@ WebServiceServer::WebServiceServer(Handler handler, int port)
     }
     if (m_port <= 0) throw std::runtime_error("the web-service server cannot listen on 127.0.0.1");
     impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    // stop() before the loop runs would be lost, and the destructor would wait for ever.
+    while (!impl->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 WebServiceServer::~WebServiceServer()
