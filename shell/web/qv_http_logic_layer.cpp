@@ -227,16 +227,19 @@ void QVHttpLogicLayer::SetAgentID()
 
 // ---------------- the frame ----------------
 
-Bytes* QVHttpLogicLayer::BufferFor(int iLen)
+const Bytes* QVHttpLogicLayer::FillBuffer(const Bytes& answer)
 {
-    Bytes* buffer = nullptr;
-    if (iLen <= kBuffSize0) buffer = &m_byteBuff0;
-    else if (iLen <= kBuffSize1) buffer = &m_byteBuff1;
-    else if (iLen <= kBuffSize2) buffer = &m_byteBuff2;
-    else if (iLen <= kBuffSize3) buffer = &m_byteBuff3;
-    else return nullptr;
-    Common::Util::CTools::ArryMemset(*buffer, uint8_t{0});
-    return buffer;
+    Bytes* const buffers[] = {&m_byteBuff0, &m_byteBuff1, &m_byteBuff2, &m_byteBuff3};
+    const size_t len = answer.size();
+    size_t k = 0;
+    while (k < 4 && len > buffers[k]->size()) ++k;
+    if (k == 4) return nullptr;
+    Bytes& buffer = *buffers[k];
+    // The same as zero-filling the whole buffer and copying the answer into its start.
+    if (m_buffUsed[k] > len) std::memset(buffer.data() + len, 0, m_buffUsed[k] - len);
+    if (len > 0) std::memcpy(buffer.data(), answer.data(), len);
+    m_buffUsed[k] = len;
+    return &buffer;
 }
 
 void QVHttpLogicLayer::Update()
@@ -265,13 +268,12 @@ void QVHttpLogicLayer::Update()
 
 void QVHttpLogicLayer::DeliverMsg(int iMsgType, const Bytes& msg)
 {
-    const int len = static_cast<int>(std::min<size_t>(msg.size(), std::numeric_limits<int>::max()));
-    Bytes* buffer = BufferFor(len);
+    const Bytes* buffer = FillBuffer(msg);
     if (!buffer) {
-        engine::Debug::LogError("QVHttpLogicLayer::HandleHttpMsg too iLen =" + std::to_string(len));
+        engine::Debug::LogError("QVHttpLogicLayer::HandleHttpMsg too iLen =" + std::to_string(msg.size()));
         return;
     }
-    if (len > 0) std::memcpy(buffer->data(), msg.data(), static_cast<size_t>(len));
+    const int len = static_cast<int>(msg.size());
     if (debugOn())
         ULog::Log(ULog::_DEBUG, fmt::format("=======HandleHttpMsg========iMsgType:{:X} Len:{}", static_cast<uint32_t>(iMsgType), len));
     uint64_t version = 0;

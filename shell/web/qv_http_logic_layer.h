@@ -90,8 +90,9 @@ public:
     static Bytes TrackMessage(VelmoCommon::RecordRef record, const std::string& strLog);
     static int TrackLogLength(const std::string& strLog);
 
-    // The zero-filled shared buffer of an answer's size class; null above kBuffSize3.
-    Bytes* BufferFor(int iLen);
+    // The shared buffer of the answer's size class holding the answer, zeros after it; null above
+    // kBuffSize3. Only the bytes an earlier answer left behind are cleared.
+    const Bytes* FillBuffer(const Bytes& answer);
 
     void Start() override;
     void Update() override;
@@ -118,6 +119,8 @@ private:
     bool StillRegistered(const ListenerPtr& listener, uint64_t version) const;
     void ListenersChanged();
 
+    // How far each buffer holds bytes of an earlier answer (zeros beyond).
+    size_t m_buffUsed[4] = {};
     // Requests that could not be queued, reported in the next frame.
     std::vector<std::pair<int, std::string>> m_pendingErrors;
     uint64_t m_iListenerVersion = 0;
