@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <deque>
 
@@ -55,6 +57,9 @@ public:
 
 void BM_WebServiceDrain(benchmark::State& state)
 {
+    // The answers are made and freed at every refill; without this the allocator may hand the freed heap
+    // top back to the system and take it again each time, which both sides would pay in their timings.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     engine::testing::Sandbox sandbox("bench_web_service");
     Common::Util::ULog::SetLv(static_cast<int>(state.range(0)), 1);
     QVHttpLogicLayer::Init();

@@ -2,6 +2,9 @@
 #include "core/util/my_player_prefs.h"
 #include "platform/lua/bindings.h"
 
+#include <memory>
+#include <optional>
+
 namespace lua {
 
 void BindPrefs()
@@ -11,6 +14,12 @@ void BindPrefs()
     Class<MyPlayerPrefs>("Common.Util.MyPlayerPrefs")
         .ReadOnlyStaticField("SEC", &P::SEC)
         .ReadOnlyStaticField("g_strPath", &P::g_strPath)
+        // The live mirror (a script that changes it changes what Save writes); nil while unavailable.
+        .StaticProperty("g_pReader",
+                        []() -> std::optional<std::shared_ptr<Common::Util::ConfFileParse>> {
+                            if (!P::g_pReader) return std::nullopt;
+                            return P::g_pReader;
+                        })
         .Static("InitPlayerPrefs", &P::InitPlayerPrefs)
         .Static("GetInt", &P::GetInt)
         .Static("GetFloat", &P::GetFloat)

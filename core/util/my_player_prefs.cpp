@@ -106,7 +106,7 @@ void MyPlayerPrefs::InitPlayerPrefs()
     }
     std::string reached = sdcard;
     try {
-        g_pReader.emplace();
+        g_pReader = std::make_shared<ConfFileParse>();
         const std::string folder = sdcard + "/" + PlatformAPI::g_strLocalFileDir;
         reached = folder;
         std::error_code ec;

@@ -10,7 +10,7 @@
 #include "core/config/conf_file_parse.h"
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace Common::Util {
@@ -22,7 +22,7 @@ public:
     static constexpr const char* kExpirePrefix = "key_expire_";
 
     // The mirror's content in memory; none while the mirror is unavailable.
-    static inline std::optional<ConfFileParse> g_pReader;
+    static inline std::shared_ptr<ConfFileParse> g_pReader;
     // Full path of the mirror file.
     static inline std::string g_strPath;
 
