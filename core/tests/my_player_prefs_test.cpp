@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -197,6 +198,17 @@ TEST_F(MyPlayerPrefsTest, FailedSetUpLeavesTheMirrorUnavailable)
     EXPECT_EQ(MyPlayerPrefs::GetInt("a", 0), 3);
 }
 
+TEST_F(MyPlayerPrefsTest, AnOversizedMirrorIsNotRead)
+{
+    const std::string big = "[info]\n" + std::string(MyPlayerPrefs::kMaxFileBytes, 'x');
+    WriteFile(mirror(), big);
+    MyPlayerPrefs::InitPlayerPrefs();
+    EXPECT_FALSE(MyPlayerPrefs::g_pReader);
+    EXPECT_TRUE(logged("Error: KeySaver create dir failed: " + mirror().string()));
+    MyPlayerPrefs::Save();
+    EXPECT_EQ(fs::file_size(mirror()), big.size());
+}
+
 TEST_F(MyPlayerPrefsTest, SecondInitNeitherRereadsNorLogs)
 {
     MyPlayerPrefs::InitPlayerPrefs();
@@ -244,6 +256,40 @@ TEST_F(MyPlayerPrefsTest, ExpiryKeysCountSecondsAndSaturate)
     MyPlayerPrefs::SetExpireKey("past", INT_MIN);
     EXPECT_EQ(PlayerPrefs::GetInt("key_expire_past"), 1700000060 + int64_t{INT_MIN});
     EXPECT_TRUE(MyPlayerPrefs::CheckKeyExpired("past"));
+}
+
+} // namespace
+
+namespace {
+
+// Whatever the pair, when the check lets it into the mirror the written file reads back to exactly that
+// pair, and the section after it is untouched.
+TEST(MirrorLineCheck, AcceptedPairsReadBackExactly)
+{
+    using Common::Util::ConfFileParse;
+    std::mt19937 random(20240607);
+    const std::string alphabet = std::string("ab=[] #\t\r\n") + "\xC2\xA0" + "\xE3\x80\x80" + "]][[x";
+    const auto piece = [&] {
+        std::string s;
+        const int n = static_cast<int>(random() % 7);
+        for (int i = 0; i < n; ++i) s += alphabet[random() % alphabet.size()];
+        return s;
+    };
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string k = piece(), v = piece();
+        if (!ConfFileParse::RoundTrips(k, v)) continue;
+        ++accepted;
+        ConfFileParse written;
+        written.SetString("info", k, v);
+        written.SetString("next", "z", "1");
+        ConfFileParse read;
+        read.LoadStr(written.GetSerialString());
+        ASSERT_EQ(read.GetAllKeys("info"), (std::vector<std::string>{k})) << k << "=" << v;
+        EXPECT_EQ(read.GetString("info", k, "?"), v);
+        EXPECT_EQ(read.GetString("next", "z", "?"), "1");
+    }
+    EXPECT_GT(accepted, 1000);
 }
 
 } // namespace

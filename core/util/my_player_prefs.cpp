@@ -121,6 +121,9 @@ void MyPlayerPrefs::InitPlayerPrefs()
             std::ofstream create(g_strPath, std::ios::binary | std::ios::app);
             if (!create) throw std::runtime_error("cannot create the file " + g_strPath);
         }
+        if (const auto size = fs::file_size(g_strPath, ec); !ec && size > kMaxFileBytes)
+            throw std::runtime_error("the file " + g_strPath + " has " + std::to_string(size) + " bytes, more than a "
+                                     "preference file holds");
         std::ifstream in(g_strPath, std::ios::binary);
         if (!in) throw std::runtime_error("cannot open the file " + g_strPath);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 // mirror, so a stale mirror value cannot win on the next read.
 #include "core/config/conf_file_parse.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ public:
     static inline const std::string SEC = "info";
     static constexpr const char* kFileName = "kelpfininfo.ini";
     static constexpr const char* kExpirePrefix = "key_expire_";
+    // A mirror file larger than this is not read (the mirror is then unavailable and the file stays).
+    static constexpr uintmax_t kMaxFileBytes = 4u << 20;
 
     // The mirror's content in memory; none while the mirror is unavailable.
     static inline std::shared_ptr<ConfFileParse> g_pReader;
