@@ -5,6 +5,7 @@
 #include "core/util/io_helper.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources/asset_kinds.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/web_request.h"
 
@@ -36,7 +37,8 @@ engine::Object* AssetUtilU5::GetAsset(const std::string& strPath, const std::str
         result = ABResources::GetInstance()->Load(name, "");
     }
     if (!result && CheckResourceDir(strPath)) {
-        result = engine::Resources::Load(strPath);
+        // The built-in resource of the kind asked for: "a.png" beside "a.txt" is no text.
+        result = engine::Resources::LoadKind(strPath, engine::AssetKinds::KindForFile(suffix));
         name = strPath;
     }
     if (!result && bShowLog) {

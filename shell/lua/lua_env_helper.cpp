@@ -98,10 +98,8 @@ lua_State* LuaEnvHelper::XLuaEnv()
 
 std::string LuaEnvHelper::ModuleName(const std::string& strLuaFile)
 {
-    constexpr std::string_view suffix = ".lua";
-    if (strLuaFile.size() >= suffix.size() && strLuaFile.compare(strLuaFile.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return strLuaFile.substr(0, strLuaFile.size() - suffix.size());
-    return strLuaFile;
+    // Everything from the first ".lua" on is dropped ("a.lua.bak" is the script "a").
+    return strLuaFile.substr(0, strLuaFile.find(".lua"));
 }
 
 lua::TableRef LuaEnvHelper::DoLuaFile(const std::string& strLuaFile)

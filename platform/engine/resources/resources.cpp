@@ -19,9 +19,27 @@ std::map<std::string, Ref<Object>>& loadedResources()
     return table;
 }
 
+// The first file of the path that `wanted` accepts by its name and then by its object.
+template <class FileTest, class ObjectTest>
+Object* loadFirst(std::string_view path, FileTest wantedFile, ObjectTest wantedObject);
+
 } // namespace
 
 Object* Resources::Load(std::string_view path, const AssetType& type)
+{
+    return loadFirst(path, [](const std::string&) { return true; }, [&](const Object* o) { return type.Matches(o); });
+}
+
+Object* Resources::LoadKind(std::string_view path, std::string_view kind)
+{
+    return loadFirst(
+        path, [&](const std::string& file) { return AssetKinds::KindForFile(file) == kind; }, [](const Object*) { return true; });
+}
+
+namespace {
+
+template <class FileTest, class ObjectTest>
+Object* loadFirst(std::string_view path, FileTest wantedFile, ObjectTest wantedObject)
 {
     namespace fs = std::filesystem;
     if (path.empty() || path.back() == '/') return nullptr;
@@ -35,7 +53,7 @@ Object* Resources::Load(std::string_view path, const AssetType& type)
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const fs::path& p = entry.path();
-        if (p.stem().string() == stem && p.has_extension()) files.push_back(p);
+        if (p.stem().string() == stem && p.has_extension() && wantedFile(p.filename().string())) files.push_back(p);
     }
     std::sort(files.begin(), files.end());
 
@@ -56,10 +74,12 @@ Object* Resources::Load(std::string_view path, const AssetType& type)
             }
             loadedResources()[key] = Ref<Object>(obj);
         }
-        if (type.Matches(obj)) return obj;
+        if (wantedObject(obj)) return obj;
     }
     return nullptr;
 }
+
+} // namespace
 
 void Resources::ReleaseUnused() { loadedResources().clear(); }
 
