@@ -23,33 +23,14 @@ void LocalMsgDispatch::Init()
     m_bHasInit = true;
 }
 
-void LocalMsgDispatch::ListenersChanged()
-{
-    ++g_iListenerVersion;
-    g_listenerSnapshot.reset(); // an offer in progress keeps its own copy
-}
-
 void LocalMsgDispatch::RegistListener(const ListenerPtr& listener)
 {
-    if (!listener) return;
-    std::erase(m_listMsgListener, listener);
-    m_listMsgListener.push_back(listener);
-    std::stable_sort(m_listMsgListener.begin(), m_listMsgListener.end(), [](const ListenerPtr& a, const ListenerPtr& b) {
-        return a->GetLocalListenerPriority() < b->GetLocalListenerPriority();
-    });
-    ListenersChanged();
+    m_listMsgListener.Add(listener, [](const ListenerPtr& l) { return l->GetLocalListenerPriority(); });
 }
 
-void LocalMsgDispatch::RemoveListener(const ListenerPtr& listener)
-{
-    if (std::erase(m_listMsgListener, listener) > 0) ListenersChanged();
-}
+void LocalMsgDispatch::RemoveListener(const ListenerPtr& listener) { m_listMsgListener.Remove(listener); }
 
-void LocalMsgDispatch::CleanListener()
-{
-    m_listMsgListener.clear();
-    ListenersChanged();
-}
+void LocalMsgDispatch::CleanListener() { m_listMsgListener.Clear(); }
 
 void LocalMsgDispatch::SendMsg(std::any objData, int iMsgType, float fDelayTime)
 {
@@ -69,24 +50,15 @@ void LocalMsgDispatch::CleanMsg()
 
 void LocalMsgDispatch::Offer(const LocalMsgIterm& msg)
 {
-    if (!g_listenerSnapshot || g_iSnapshotVersion != g_iListenerVersion) {
-        g_listenerSnapshot = std::make_shared<const std::vector<ListenerPtr>>(m_listMsgListener);
-        g_iSnapshotVersion = g_iListenerVersion;
-    }
-    const auto listeners = g_listenerSnapshot;
-    const uint64_t version = g_iSnapshotVersion;
-    for (const ListenerPtr& l : *listeners) {
-        if (version != g_iListenerVersion &&
-            std::find(m_listMsgListener.begin(), m_listMsgListener.end(), l) == m_listMsgListener.end())
-            continue; // removed by an earlier listener
+    m_listMsgListener.Offer([&](const ListenerPtr& l) {
         try {
-            if (l->HandleLocalMsg(msg.iMsgType, msg.objData)) break;
+            return l->HandleLocalMsg(msg.iMsgType, msg.objData);
         } catch (const std::exception& e) {
             engine::Debug::LogException("LocalMsgDispatch: the listener of message " + std::to_string(msg.iMsgType) +
                                         " failed: " + e.what());
-            break;
+            return true;
         }
-    }
+    });
 }
 
 void LocalMsgDispatch::CallUpdate()
@@ -122,10 +94,9 @@ void LocalMsgDispatch::ResetForTests()
 {
     m_bHasInit = false;
     m_bPause = false;
-    m_listMsgListener.clear();
+    m_listMsgListener.Clear();
     m_msgCache.clear();
     g_updater.reset();
-    ListenersChanged();
 }
 
 } // namespace GameBase

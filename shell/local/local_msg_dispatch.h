@@ -8,6 +8,7 @@
 // posted during a frame's pass starts counting in the next frame, listeners added during an offer are
 // offered the next message, and cleaning drops what the pass has not reached yet. A listener that throws
 // is logged and ends the offer of that message.
+#include "core/util/listener_list.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/object.h"
@@ -51,7 +52,7 @@ public:
 
     static inline bool m_bHasInit = false; // the updater object exists
     static inline bool m_bPause = false;   // delayed delivery is paused
-    static inline std::vector<ListenerPtr> m_listMsgListener;
+    static inline Common::Util::ListenerList<ListenerPtr> m_listMsgListener; // ascending priority
     static inline std::vector<LocalMsgIterm> m_msgCache; // delayed messages in posting order
 
     // Read and written by its owner; the queue does not use it.
@@ -77,14 +78,10 @@ public:
 
 private:
     static void Offer(const LocalMsgIterm& msg);
-    static void ListenersChanged();
 
     static inline engine::Ref<engine::GameObject> g_updater;
-    static inline uint64_t g_iListenerVersion = 0;
     static inline uint64_t g_iCleanVersion = 0;
     static inline bool g_bInPass = false;
-    static inline std::shared_ptr<const std::vector<ListenerPtr>> g_listenerSnapshot;
-    static inline uint64_t g_iSnapshotVersion = ~uint64_t{0};
 };
 
 } // namespace GameBase

@@ -71,47 +71,12 @@ void QVHttpLogicLayer::ResetForTests()
 
 void QVHttpLogicLayer::RegistListener(const ListenerPtr& listener)
 {
-    if (!listener) return;
-    std::erase(m_listQVHttpListener, listener);
-    m_listQVHttpListener.push_back(listener);
-    std::stable_sort(m_listQVHttpListener.begin(), m_listQVHttpListener.end(), [](const ListenerPtr& a, const ListenerPtr& b) {
-        return a->GetHttpListenerPriority() < b->GetHttpListenerPriority();
-    });
-    ListenersChanged();
+    m_listQVHttpListener.Add(listener, [](const ListenerPtr& l) { return l->GetHttpListenerPriority(); });
 }
 
-void QVHttpLogicLayer::RemoveListener(const ListenerPtr& listener)
-{
-    if (std::erase(m_listQVHttpListener, listener) > 0) ListenersChanged();
-}
+void QVHttpLogicLayer::RemoveListener(const ListenerPtr& listener) { m_listQVHttpListener.Remove(listener); }
 
-void QVHttpLogicLayer::RemoveAllListener()
-{
-    m_listQVHttpListener.clear();
-    ListenersChanged();
-}
-
-void QVHttpLogicLayer::ListenersChanged()
-{
-    ++m_iListenerVersion;
-    m_listenerSnapshot.reset(); // an offer in progress keeps its own copy
-}
-
-std::shared_ptr<const QVHttpLogicLayer::ListenerList> QVHttpLogicLayer::Listeners(uint64_t& version)
-{
-    if (!m_listenerSnapshot || m_iSnapshotVersion != m_iListenerVersion) {
-        m_listenerSnapshot = std::make_shared<const ListenerList>(m_listQVHttpListener);
-        m_iSnapshotVersion = m_iListenerVersion;
-    }
-    version = m_iSnapshotVersion;
-    return m_listenerSnapshot;
-}
-
-bool QVHttpLogicLayer::StillRegistered(const ListenerPtr& listener, uint64_t version) const
-{
-    if (version == m_iListenerVersion) return true;
-    return std::find(m_listQVHttpListener.begin(), m_listQVHttpListener.end(), listener) != m_listQVHttpListener.end();
-}
+void QVHttpLogicLayer::RemoveAllListener() { m_listQVHttpListener.Clear(); }
 
 // ---------------- sending ----------------
 
@@ -276,14 +241,8 @@ void QVHttpLogicLayer::DeliverMsg(int iMsgType, const Bytes& msg)
     const int len = static_cast<int>(msg.size());
     if (debugOn())
         ULog::Log(ULog::_DEBUG, fmt::format("=======HandleHttpMsg========iMsgType:{:X} Len:{}", static_cast<uint32_t>(iMsgType), len));
-    uint64_t version = 0;
-    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
     const engine::Ref<QVHttpLogicLayer> self(this);
-    for (const ListenerPtr& listener : *listeners) {
-        if (!self) return;
-        if (!StillRegistered(listener, version)) continue;
-        if (listener->HandleHttpMsg(iMsgType, *buffer, len)) break;
-    }
+    m_listQVHttpListener.Offer([&](const ListenerPtr& l) { return !self || l->HandleHttpMsg(iMsgType, *buffer, len); });
 }
 
 void QVHttpLogicLayer::HandleStatus(const VelmoCommon::SocketStatusInfo& status)
@@ -307,14 +266,8 @@ void QVHttpLogicLayer::ReportError(int iMsgType, const std::string& strError)
 {
     if (debugOn())
         ULog::Log(ULog::_DEBUG, "=======HandleHttpError== iMsgType:" + std::to_string(iMsgType) + " strError:" + strError);
-    uint64_t version = 0;
-    const std::shared_ptr<const ListenerList> listeners = Listeners(version);
     const engine::Ref<QVHttpLogicLayer> self(this);
-    for (const ListenerPtr& listener : *listeners) {
-        if (!self) return;
-        if (!StillRegistered(listener, version)) continue;
-        if (listener->HandleHttpError(iMsgType, strError)) break;
-    }
+    m_listQVHttpListener.Offer([&](const ListenerPtr& l) { return !self || l->HandleHttpError(iMsgType, strError); });
 }
 
 } // namespace GameBase::QVHttpMsg

@@ -9,6 +9,7 @@
 //
 // Main thread only. Handlers may bind, unbind and clean listeners and send while the drain runs: it walks
 // a snapshot of the listeners and skips those removed meanwhile.
+#include "core/util/listener_list.h"
 #include "shell/web/http_app_info.h"
 #include "shell/web/qv_http_listener.h"
 #include "transport/http/http_dispatcher.h"
@@ -50,7 +51,7 @@ public:
     std::shared_ptr<HttpAppInfo> m_AppInfo = std::make_shared<HttpAppInfo>();
     engine::Ref<VelmoCommon::HttpDispatcher> m_httpDispatcher;
     std::string m_strUrlLast;
-    std::vector<ListenerPtr> m_listQVHttpListener;
+    Common::Util::ListenerList<ListenerPtr> m_listQVHttpListener; // ascending priority
     Bytes m_byteBuff0 = Bytes(kBuffSize0);
     Bytes m_byteBuff1 = Bytes(kBuffSize1);
     Bytes m_byteBuff2 = Bytes(kBuffSize2);
@@ -101,8 +102,6 @@ public:
     static void ResetForTests();
 
 private:
-    using ListenerList = std::vector<ListenerPtr>;
-
     // Reads "agent.txt", "StartUp/net", "copyright.txt", "logo.txt" and the logo images, creates the
     // dispatcher and sets m_bStartUpOk. Stops (logged) when the application version is not an integer.
     void LoadSettings();
@@ -115,17 +114,11 @@ private:
     void DeliverMsg(int iMsgType, const Bytes& msg);
     void HandleStatus(const VelmoCommon::SocketStatusInfo& status);
     void ReportError(int iMsgType, const std::string& strError);
-    std::shared_ptr<const ListenerList> Listeners(uint64_t& version);
-    bool StillRegistered(const ListenerPtr& listener, uint64_t version) const;
-    void ListenersChanged();
 
     // How far each buffer holds bytes of an earlier answer (zeros beyond).
     size_t m_buffUsed[4] = {};
     // Requests that could not be queued, reported in the next frame.
     std::vector<std::pair<int, std::string>> m_pendingErrors;
-    uint64_t m_iListenerVersion = 0;
-    std::shared_ptr<const ListenerList> m_listenerSnapshot;
-    uint64_t m_iSnapshotVersion = ~uint64_t{0};
 };
 
 } // namespace GameBase::QVHttpMsg
