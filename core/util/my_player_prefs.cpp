@@ -241,7 +241,7 @@ bool MyPlayerPrefs::CheckKeyExpired(const std::string& key)
 
 std::string MyPlayerPrefs::FormatFloat(float value)
 {
-    return CTools::FormatStr("{0:0.#####}", {static_cast<double>(value)});
+    return CTools::Format("{0:0.#####}", {static_cast<double>(value)});
 }
 
 void MyPlayerPrefs::ResetForTests()

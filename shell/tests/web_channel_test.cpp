@@ -248,6 +248,11 @@ TEST_F(WebChannelTest, TrackingBeforeTheLayerExistsLogsAndDoesNothing)
     EXPECT_TRUE(logged("Error: SendNewPlayerTrackMsg: the web-service layer does not exist"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("app_track_type_1_30010"));
 
+    QVHttpLogicLayer::Init(); // exists, has not started
+    QVHttpLogicLayer::SendNewPlayerTrackMsg(1, 30010, 0, "", 1);
+    EXPECT_TRUE(logged("Error: SendNewPlayerTrackMsg: the web-service layer has not started"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("app_track_type_1_30010"));
+
     android::Device::Instance().Settings().agentId = 55;
     QVHttpLogicLayer* layer = StartLayerFor(server);
     layer->SetAgentID();

@@ -148,11 +148,11 @@ Bytes QVHttpLogicLayer::TrackMessage(RecordRef record, const std::string& strLog
 
 void QVHttpLogicLayer::SendNewPlayerTrackMsg(int iType, int iValue, int iUserID, const std::string& strLog, int iSendLimit)
 {
+    // Before the layer has started nothing could be sent: the preference key stays unused.
     QVHttpLogicLayer* layer = GetInstance();
-    if (!layer) {
-        engine::Debug::LogError(fmt::format("SendNewPlayerTrackMsg: the web-service layer does not exist; tracking event "
-                                            "{} {} not sent",
-                                            iType, iValue));
+    if (!layer || !layer->m_httpDispatcher) {
+        engine::Debug::LogError(fmt::format("SendNewPlayerTrackMsg: the web-service layer {}; tracking event {} {} not sent",
+                                            layer ? "has not started" : "does not exist", iType, iValue));
         return;
     }
     if (iSendLimit > 0) {

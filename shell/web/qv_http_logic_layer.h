@@ -83,8 +83,8 @@ public:
     static std::string MsgMD5Aec2(const std::string& strSrc);
 
     // The tracking report (message 12292): with iSendLimit above 0 it goes out once per preference key
-    // "app_track_type_<type>_<value>[_<user>]" for the life of the installation. Before the layer exists it
-    // logs and does nothing.
+    // "app_track_type_<type>_<value>[_<user>]" for the life of the installation. Before the layer exists and
+    // has started it logs and does nothing (the key stays unused).
     static void SendNewPlayerTrackMsg(int iType, int iValue, int iUserID, const std::string& strLog, int iSendLimit);
     // The report's bytes: the 112-byte record, then for a log text its UTF-8 bytes in max(59, length)
     // bytes and zeros up to iLogLen (that rounded up to a multiple of 4).
