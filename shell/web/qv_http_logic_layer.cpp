@@ -80,39 +80,35 @@ void QVHttpLogicLayer::RemoveAllListener() { m_listQVHttpListener.Clear(); }
 
 // ---------------- sending ----------------
 
-bool QVHttpLogicLayer::Queue(HttpDispatcher& dispatcher, const std::string& strUrl,
-                             const std::function<int(HttpDispatcher&)>& send)
+void QVHttpLogicLayer::HandAddress(HttpDispatcher& dispatcher, const std::string& strUrl)
 {
-    if (strUrl != m_strUrlLast) {
-        m_strUrlLast = strUrl;
-        dispatcher.Connect(strUrl, strUrl);
-    }
-    return send(dispatcher) > 0;
+    if (strUrl == m_strUrlLast) return;
+    m_strUrlLast = strUrl;
+    dispatcher.Connect(strUrl, strUrl);
+}
+
+void QVHttpLogicLayer::NotSent(const char* operation, int iType, size_t length)
+{
+    engine::Debug::LogError(fmt::format("QVHttpLogicLayer.{}: message {}{} was not sent{}", operation, iType,
+                                        length ? fmt::format(" of {} bytes", length) : std::string(),
+                                        m_httpDispatcher ? "" : " (the web service has not started)"));
+    m_pendingErrors.emplace_back(iType, kNotSentText);
 }
 
 void QVHttpLogicLayer::SendMsg(const std::string& strUrl, const RecordRef& obj, int iType, bool bHttPost, bool bNeedRetry)
 {
     HttpDispatcher* d = m_httpDispatcher.get();
-    const bool queued = d && Queue(*d, strUrl, [&](HttpDispatcher& h) {
-                            return bHttPost ? h.PostMsg(obj, iType, bNeedRetry) : h.SendMsg(obj, iType, bNeedRetry);
-                        });
-    if (queued) return;
-    engine::Debug::LogError(fmt::format("QVHttpLogicLayer.SendMsg: message {} was not sent{}", iType,
-                                        d ? "" : " (the web service has not started)"));
-    m_pendingErrors.emplace_back(iType, kNotSentText);
+    if (d) HandAddress(*d, strUrl);
+    const int queued = !d ? 0 : bHttPost ? d->PostMsg(obj, iType, bNeedRetry) : d->SendMsg(obj, iType, bNeedRetry);
+    if (queued <= 0) NotSent("SendMsg", iType, 0);
 }
 
 void QVHttpLogicLayer::SendMsgByte(const std::string& strUrl, Bytes& byteMsg, int iType, bool bHttPost, bool bNeedRetry)
 {
     HttpDispatcher* d = m_httpDispatcher.get();
-    const bool queued = d && Queue(*d, strUrl, [&](HttpDispatcher& h) {
-                            return bHttPost ? h.PostMsgByte(byteMsg, iType, bNeedRetry)
-                                            : h.SendMsgByte(byteMsg, iType, bNeedRetry);
-                        });
-    if (queued) return;
-    engine::Debug::LogError(fmt::format("QVHttpLogicLayer.SendMsgByte: message {} of {} bytes was not sent{}", iType,
-                                        byteMsg.size(), d ? "" : " (the web service has not started)"));
-    m_pendingErrors.emplace_back(iType, kNotSentText);
+    if (d) HandAddress(*d, strUrl);
+    const int queued = !d ? 0 : bHttPost ? d->PostMsgByte(byteMsg, iType, bNeedRetry) : d->SendMsgByte(byteMsg, iType, bNeedRetry);
+    if (queued <= 0) NotSent("SendMsgByte", iType, byteMsg.size());
 }
 
 std::string QVHttpLogicLayer::MsgMD5Aec(const std::string& strSrc)

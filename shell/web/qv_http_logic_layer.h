@@ -18,7 +18,6 @@
 #include "platform/engine/object.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,9 +107,10 @@ private:
     void ReadAgentSettings(const std::string& agentPath);
     void ReadNetSettings(const std::string& agentPath);
     void CreateDispatcher();
-    // Connects when the address changed, then sends; whether a request was queued.
-    bool Queue(VelmoCommon::HttpDispatcher& dispatcher, const std::string& strUrl,
-               const std::function<int(VelmoCommon::HttpDispatcher&)>& send);
+    // Hands the address to the dispatcher when it differs from the last one.
+    void HandAddress(VelmoCommon::HttpDispatcher& dispatcher, const std::string& strUrl);
+    // Logs a request that was not queued and reports it to the error handlers in the next frame.
+    void NotSent(const char* operation, int iType, size_t length);
     void DeliverMsg(int iMsgType, const Bytes& msg);
     void HandleStatus(const VelmoCommon::SocketStatusInfo& status);
     void ReportError(int iMsgType, const std::string& strError);
