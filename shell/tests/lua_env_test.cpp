@@ -173,6 +173,25 @@ TEST_F(LuaShell, SignedScriptsLoadOnlyWhenTheSignatureVerifies)
     EXPECT_TRUE(LuaEnvHelper::DoLuaFile("ui.foreign").empty());
 }
 
+TEST_F(LuaShell, SignedScriptsReachedThroughALinkOutOfTheFolderAreRefused)
+{
+    const auto pair = ScriptSignature::Generate();
+    std::string settingsError;
+    ASSERT_TRUE(engine::Settings::LoadText("{\"lua\": {\"signaturePublicKey\": \"" + pair.publicKey + "\"}}", settingsError));
+    const auto bytes = signWith(pair.privateKey, "return { ok = 'signed' }");
+    const fs::path outside = root / "elsewhere";
+    write(outside / "lib.lua", std::string(bytes.begin(), bytes.end()));
+    write(root / "files/LuaScript/ui/main.lua", std::string(bytes.begin(), bytes.end()));
+    fs::create_directory_symlink(outside, root / "files/LuaScript/ext");
+    fs::create_symlink(outside / "lib.lua", root / "files/LuaScript/lib.lua");
+
+    EXPECT_EQ(LuaEnvHelper::DoLuaFile("ui.main").GetString("ok"), "signed");
+    EXPECT_TRUE(LuaEnvHelper::DoLuaFile("ext.lib").empty());
+    EXPECT_TRUE(anyError("ext/lib.lua' refused: it leads outside"));
+    EXPECT_TRUE(LuaEnvHelper::DoLuaFile("lib").empty());
+    EXPECT_TRUE(anyError("LuaScript/lib.lua' refused: it leads outside"));
+}
+
 TEST_F(LuaShell, DestroyMeInsideTheTablesOwnCallWaitsForItToReturn)
 {
     auto* go = engine::GameObject::Create("self-destroying");

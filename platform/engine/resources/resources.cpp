@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources/asset_kinds.h"
+#include "platform/sys/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -43,10 +44,15 @@ Object* loadFirst(std::string_view path, FileTest wantedFile, ObjectTest wantedO
 {
     namespace fs = std::filesystem;
     if (path.empty() || path.back() == '/') return nullptr;
+    if (!sys::IsRelativeName(path)) {
+        Debug::LogError("Resources: refused the path \"" + sys::Printable(path) + "\" (it would leave the resources folder)");
+        return nullptr;
+    }
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
     const std::string stem(slash == std::string_view::npos ? path : path.substr(slash + 1));
-    const fs::path dir = fs::path(Application::resourcesPath()) / folder;
+    const fs::path root(Application::resourcesPath());
+    const fs::path dir = root / folder;
 
     std::error_code ec;
     std::vector<fs::path> files;
@@ -63,6 +69,11 @@ Object* loadFirst(std::string_view path, FileTest wantedFile, ObjectTest wantedO
         auto it = loadedResources().find(key);
         if (it != loadedResources().end()) obj = it->second.get();
         if (!obj) {
+            if (!sys::IsInside(root, file)) {
+                Debug::LogError("Resources: refused '" + std::string(path) + "' (" + file.filename().string() +
+                                " leads outside the resources folder)");
+                continue;
+            }
             std::ifstream in(file, std::ios::binary);
             if (!in) continue;
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
