@@ -134,6 +134,7 @@ void EngineCore::ResetState()
     sceneLoadedHandlers.clear();
     frameStartHooks.clear();
     for (auto& hooks : stageHooks) hooks.clear();
+    destroyHooks.clear();
     paused = pausedReported = false;
     focused = focusReported = true;
     frameTime = 1.0f / 60.0f;
@@ -197,6 +198,37 @@ void Engine::RemoveFrameStageHook(int token)
     for (auto& hooks : EngineCore::get().stageHooks)
         for (auto& h : hooks)
             if (h.token == token) h.token = 0;
+}
+
+uint64_t Engine::ResetCount() { return EngineCore::get().resets; }
+
+int Engine::AddDestroyHook(std::function<void(Object&)> hook)
+{
+    auto& core = EngineCore::get();
+    const int token = core.nextToken++;
+    core.destroyHooks.emplace_back(token, std::move(hook));
+    return token;
+}
+
+void Engine::RemoveDestroyHook(int token)
+{
+    std::erase_if(EngineCore::get().destroyHooks, [token](auto& h) { return h.first == token; });
+}
+
+void EngineCore::NotifyDestroying(Object& object)
+{
+    for (size_t i = 0; i < destroyHooks.size(); ++i) Safe([&] { destroyHooks[i].second(object); });
+}
+
+void EngineCore::NotifyDestroying(const std::vector<Ref<GameObject>>& tree)
+{
+    if (destroyHooks.empty()) return;
+    for (auto& ref : tree)
+        if (GameObject* g = ref.get()) {
+            NotifyDestroying(*g);
+            for (auto& c : g->components())
+                if (c->control()->object) NotifyDestroying(*c);
+        }
 }
 
 int Engine::LiveObjectCount()

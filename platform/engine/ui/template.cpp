@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -147,19 +149,37 @@ Object* ResolveTemplateAsset(const json& ref, std::string& error)
     return found;
 }
 
+namespace {
+bool finiteFloat(const json& v)
+{
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+} // namespace
+
 void ApplyRectTransformDescription(RectTransform* rt, const json& d)
 {
-    if (!rt || !d.is_object()) return;
+    if (!rt) return;
+    if (!d.is_object()) {
+        Debug::LogError("Template: \"rectTransform\" of '" + rt->gameObject()->name() + "' must be an object");
+        return;
+    }
     auto v2 = [&](const char* key, auto set) {
-        if (auto it = d.find(key); it != d.end() && it->is_array() && it->size() == 2)
-            (rt->*set)(Vector2{(*it)[0].get<float>(), (*it)[1].get<float>()});
+        auto it = d.find(key);
+        if (it == d.end()) return;
+        if (!it->is_array() || it->size() != 2 || !finiteFloat((*it)[0]) || !finiteFloat((*it)[1])) {
+            Debug::LogError("Template: \"rectTransform\" \"" + std::string(key) + "\" of '" + rt->gameObject()->name() + "' must be two numbers");
+            return;
+        }
+        (rt->*set)(Vector2{(*it)[0].get<float>(), (*it)[1].get<float>()});
     };
     v2("anchorMin", &RectTransform::setAnchorMin);
     v2("anchorMax", &RectTransform::setAnchorMax);
     v2("pivot", &RectTransform::setPivot);
     v2("sizeDelta", &RectTransform::setSizeDelta);
     v2("anchoredPosition", &RectTransform::setAnchoredPosition);
-    if (auto it = d.find("z"); it != d.end() && it->is_number()) {
+    if (auto it = d.find("z"); it != d.end() && finiteFloat(*it)) {
         const Vector2 ap = rt->anchoredPosition();
         rt->setAnchoredPosition3D({ap.x, ap.y, it->get<float>()});
     }
@@ -224,7 +244,7 @@ bool checkRect(const json& d, std::string& error)
     }
     for (const auto& [k, v] : d.items()) {
         if (k == "z") {
-            if (!v.is_number()) {
+            if (!finiteFloat(v)) {
                 error = "\"rectTransform\" \"z\" must be a number";
                 return false;
             }
@@ -234,7 +254,7 @@ bool checkRect(const json& d, std::string& error)
             error = "\"rectTransform\" has no field '" + k + "'";
             return false;
         }
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+        if (!v.is_array() || v.size() != 2 || !finiteFloat(v[0]) || !finiteFloat(v[1])) {
             error = "\"rectTransform\" \"" + k + "\" must be two numbers";
             return false;
         }
