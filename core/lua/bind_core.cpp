@@ -15,6 +15,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/lua/bind_engine.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/live.h"
@@ -232,6 +233,10 @@ void bindTools()
         .Static("GetFileInfo", &CTools::GetFileInfo)
         .Static("ReadTxtFile", &CTools::ReadTxtFile)
         .Static("CaptureScreenshotAsTexture", &CTools::CaptureScreenshotAsTexture)
+        .Static("CaptureScreenByRT",
+                [](engine::Camera* camera, engine::RectTransform* rect, engine::RectTransform* root, const std::string& file) {
+                    CTools::CaptureScreenByRT(camera, rect, root, file);
+                })
         .Static("CaptureScreenRect", &CTools::CaptureScreenRect)
         .Static("SaveAssetBundle2Texture", &CTools::SaveAssetBundle2Texture);
 }

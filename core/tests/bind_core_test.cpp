@@ -2,10 +2,13 @@
 // type, values or one list for formatting, characters as text or codes, and the legacy animation
 // component passed from a script.
 #include "core/lua/bind_core.h"
+#include "platform/engine/application.h"
 #include "platform/engine/gameobject.h"
 #include "platform/lua/env.h"
 #include "platform/testing/lua_test.h"
 #include "platform/testing/sandbox.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -81,6 +84,24 @@ TEST_F(BindCoreTest, ALegacyAnimationMadeByAScriptPlaysAtASpeed)
     EXPECT_EQ(value("anim['none']"), "nil");
     run("U.CTools.PalyAnimWithSpeed(anim, '', 2)");
     EXPECT_EQ(value("anim['swim'].time .. ',' .. anim['swim'].speed"), "0.0,2.0") << "no name: the default, the first clip";
+}
+
+TEST_F(BindCoreTest, CaptureScreenByRTTakesRectTransforms)
+{
+    engine::Screen::SetResolution(64, 32);
+    run(R"(
+        cam = E.GameObject('cam'):AddComponent(E.Camera)
+        root = E.GameObject('root', E.RectTransform).transform
+        root.sizeDelta = E.Vector2(64, 32)
+        item = E.GameObject('item', E.RectTransform).transform
+        item.sizeDelta = E.Vector2(10, 6)
+        item.position = E.Vector3(0, 0, 10)
+    )");
+    const std::string file = engine::Application::persistentDataPath() + "/rt.jpg";
+    run("U.CTools.CaptureScreenByRT(cam, item, root, '" + file + "')");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    expectError("U.CTools.CaptureScreenByRT(cam, nil, root, 'x.jpg')", "rectangle is null");
+    engine::Screen::ResetForTests();
 }
 
 TEST_F(BindCoreTest, LogUtilTellsItsFolder)

@@ -41,14 +41,24 @@ public:
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
 
     // ---- components ----
+    // A transform kind (a rect transform) replaces the plain transform, keeping its pose and place; the
+    // object's own transform when it is of that kind already.
     template <class T, class... Args>
     T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = c.get();
-        AttachComponent(std::move(c));
-        return raw;
+        if constexpr (std::is_base_of_v<Transform, T>) {
+            if (auto* own = dynamic_cast<T*>(m_transform)) return own;
+            auto t = std::make_unique<T>(std::forward<Args>(args)...);
+            T* raw = t.get();
+            AdoptTransform(std::move(t));
+            return raw;
+        } else {
+            auto c = std::make_unique<T>(std::forward<Args>(args)...);
+            T* raw = c.get();
+            AttachComponent(std::move(c));
+            return raw;
+        }
     }
     // Adds an already built component (used by bindings and Instantiate). Returns it.
     Component* AttachComponent(std::unique_ptr<Component> component);

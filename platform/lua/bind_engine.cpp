@@ -2,6 +2,7 @@
 
 #include "platform/lua/bind_engine_internal.h"
 #include "platform/lua/bind_render.h"
+#include "platform/lua/bind_ui.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -61,6 +62,7 @@ void BindEngine()
     enginebind::RegisterServices();
     enginebind::RegisterAnimation();
     BindRender();
+    BindUI();
 }
 
 const ClassInfo* ResolveTypeArg(lua_State* L, int index)

@@ -5,6 +5,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/env.h"
 #include "shell/lua/lua_env_helper.h"
@@ -106,9 +107,8 @@ void LuaBehaviour::BindLuaTable(const lua::TableRef& theLuaTable)
     luaTable.SetFieldFromTop("this");
     lua::PushObject(L, transform());
     luaTable.SetFieldFromTop("transform");
-    if (const lua::ClassInfo* cls = lua::Bindings::ClassOfObject(transform());
-        cls && cls->name == "RectTransform") {
-        lua::PushObject(L, transform());
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(transform())) {
+        lua::PushObject(L, rect);
         luaTable.SetFieldFromTop("rectTransform");
     }
     lua::PushObject(L, gameObject());
@@ -136,6 +136,26 @@ void LuaBehaviour::BindLuaTable(const lua::TableRef& theLuaTable)
     CallLuaStart();
     OnBindLuaTableEnd();
     EndCall();
+}
+
+bool LuaBehaviour::HasEventFunction(std::string_view functionName) const
+{
+    return luaTable.valid() && !luaTable.GetFunction(functionName).empty();
+}
+
+void LuaBehaviour::CallEventFunction(std::string_view functionName, engine::events::BaseEventData& eventData)
+{
+    const lua::FunctionRef fn = luaTable.GetFunction(functionName);
+    if (fn.empty() || !luaTable.valid()) return;
+    lua_State* L = lua::Env::State();
+    lua::Env::PushTraceback(L);
+    fn.PushValid(L);
+    luaTable.PushValid(L);
+    lua::PushObject(L, &eventData);
+    ++m_callDepth;
+    lua::Env::CallAboveTraceback(L, 2);
+    if (m_callDepth == 1 && m_destroyRequested) EndCall();
+    else --m_callDepth;
 }
 
 void LuaBehaviour::BindLuaScript(const std::string& strLuaFile)

@@ -3,6 +3,7 @@
 // repeating calls), LuaAnimationEvent (animation-clip events to script functions) and LuaKeyboard (the
 // Escape / back key).
 #include "platform/engine/behaviour.h"
+#include "platform/engine/events/execute_events.h"
 #include "platform/engine/routine.h"
 #include "platform/lua/refs.h"
 
@@ -17,7 +18,8 @@ class Animator;
 
 namespace XluaTool {
 
-class LuaBehaviour : public engine::ScriptBehaviour {
+// UI events reach the table's functions of the handlers' names (OnPointerClick(self, eventData), ...).
+class LuaBehaviour : public engine::ScriptBehaviour, public engine::events::IScriptEventHandler {
 public:
     // The shape of a script class's "new".
     using funcDelegateNew = std::function<lua::TableRef()>;
@@ -53,6 +55,8 @@ public:
     // Destroys the scene object; from inside one of the table's calls, once that call has returned.
     void DestroyMe();
     std::string SendCommeEvent(int iEventID, const std::string& strInfo);
+    bool HasEventFunction(std::string_view functionName) const override;
+    void CallEventFunction(std::string_view functionName, engine::events::BaseEventData& eventData) override;
 
     // Delayed calls of a function (not recorded by name).
     void LuaInvoke(float delaytime, const lua::FunctionRef& func, const lua::TableRef& args);

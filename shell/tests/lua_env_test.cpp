@@ -2,11 +2,18 @@
 // resets with live handles, and the LuaBehaviour contract from C++.
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
+#include "platform/engine/events/event_system.h"
+#include "platform/engine/events/input_module.h"
+#include "platform/engine/events/raycaster.h"
+#include "platform/engine/input.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/lua/env.h"
 #include "shell/lua/lua_behaviour.h"
 #include "shell/lua/lua_env_helper.h"
@@ -208,6 +215,40 @@ TEST_F(LuaShell, DestroyMeInsideTheTablesOwnCallWaitsForItToReturn)
     engine::Engine::Step();
     EXPECT_FALSE(ref);
     ASSERT_TRUE(run("assert(destroyed == true)"));
+}
+
+TEST_F(LuaShell, UIObjectsGetTheirRectTransformAndTheirTablesTakeUIEvents)
+{
+    engine::Screen::SetResolution(200, 200);
+    auto* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::events::GraphicRaycaster>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::events::EventSystem>()->gameObject()
+        ->AddComponent<engine::events::StandaloneInputModule>();
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("panel");
+    go->transform()->SetParent(canvas->transform(), false);
+    go->AddComponent<engine::ui::Image>();
+    auto* plain = engine::GameObject::Create("plain")->AddComponent<LuaBehaviour>();
+    auto* lb = go->AddComponent<LuaBehaviour>();
+    ASSERT_TRUE(run("P = { OnPointerClick = function(self, data) clicked = self.rectTransform.sizeDelta.x .. ' ' .. data.clickCount end }"
+                    " Q = {}"));
+    lua_State* L = LuaEnvHelper::XLuaEnv();
+    lua_getglobal(L, "P");
+    lb->BindLuaTable(lua::TableRef::FromStack(L, -1));
+    lua_getglobal(L, "Q");
+    plain->BindLuaTable(lua::TableRef::FromStack(L, -1));
+    lua_pop(L, 2);
+    ASSERT_TRUE(run("assert(Q.rectTransform == nil and P.rectTransform == P.transform)"));
+
+    engine::Touch t;
+    t.position = {100, 100};
+    engine::Input::SetTouches({t});
+    engine::Engine::Step();
+    t.phase = engine::TouchPhase::Ended;
+    engine::Input::SetTouches({t});
+    engine::Engine::Step();
+    EXPECT_TRUE(run("assert(clicked == '100.0 1', tostring(clicked))"));
+    engine::Screen::ResetForTests();
 }
 
 TEST_F(LuaShell, ByNameCallsBeforeBindingLogAndStartNothingAndFinishedOnesArePruned)
