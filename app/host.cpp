@@ -3,10 +3,13 @@
 #include "platform/android/device.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input_script.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/settings.h"
+#include "platform/engine/ui/font.h"
+#include "platform/engine/ui/frame_capture.h"
 #include "platform/lua/env.h"
 #include "platform/tween/animation.h"
 #include "shell/lua/lua_env_helper.h"
@@ -64,6 +67,10 @@ int RunHost(const Options& options)
         scriptText = s.str();
     }
 
+    std::string error;
+    std::unique_ptr<engine::InputScript> input;
+    if (!options.inputFile.empty() && !(input = engine::InputScript::LoadFile(options.inputFile, error))) return fail(error);
+
     fs::path data;
     bool temporaryData = false;
     if (options.data.empty()) {
@@ -91,10 +98,29 @@ int RunHost(const Options& options)
         fs::create_directories(p, ec);
     engine::Application::SetPaths(paths);
 
-    std::string error;
     const fs::path settingsFile = content / "settings.json";
     if (fs::exists(settingsFile, ec) && !engine::Settings::Load(settingsFile.string(), error)) return fail(error);
     engine::Screen::SetResolution(engine::Settings::GetInt("screen.width", 1920), engine::Settings::GetInt("screen.height", 1080));
+    // The UI's default font: a font file of the content folder, or an installed font by name.
+    if (const std::string font = engine::Settings::GetString("ui.font", ""); !font.empty()) {
+        const fs::path file = content / font;
+        engine::Font* f = fs::is_regular_file(file, ec) ? engine::Font::FromFile(file.string(), error)
+                                                        : engine::Font::CreateDynamicFontFromOSFont(font, 14);
+        if (!f) return fail("ui.font '" + font + "': " + (error.empty() ? "no such font is installed" : error));
+        engine::Font::SetDefault(f);
+    }
+    if (!options.captureDir.empty() && !engine::FrameCapture::Start(options.captureDir, options.captureEvery, error)) {
+        if (temporaryData) fs::remove_all(data, ec);
+        return fail(error);
+    }
+    if (input) input->Start();
+    const auto endFeeds = [&input] {
+        if (input) input->Stop();
+        if (engine::FrameCapture::running()) {
+            engine::Debug::Log("fishhost: " + std::to_string(engine::FrameCapture::written()) + " frames captured");
+            engine::FrameCapture::Stop();
+        }
+    };
 
     android::Device& device = android::Device::Instance();
     device.ResetDefaults();
@@ -129,17 +155,21 @@ int RunHost(const Options& options)
         if (!sceneFailure.empty()) std::cerr << "fishhost: scene " << sceneFailure << "\n";
         XluaTool::LuaEnvHelper::ResetLuaEvn();
         engine::Debug::RemoveMessageHandler(token);
+        endFeeds();
         engine::Engine::Reset();
         if (temporaryData) fs::remove_all(data, ec);
         return code;
     }
-    if (!engine::SceneManager::HasScene(options.scene))
+    if (!engine::SceneManager::HasScene(options.scene)) {
+        endFeeds();
         return fail("scene '" + options.scene + "' is not in " + (content / "scenes").string());
+    }
 
     engine::Engine::SetFrameTime(options.frameTime);
     engine::Engine::SetRealTimeMode(options.realTime);
     engine::SceneManager::LoadSceneNow(options.scene);
     if (!sceneFailure.empty()) {
+        endFeeds();
         engine::Engine::Reset();
         if (temporaryData) fs::remove_all(data, ec);
         return fail("scene " + sceneFailure);
@@ -153,6 +183,7 @@ int RunHost(const Options& options)
     const int code = engine::Application::exitCode();
     if (!sceneFailure.empty()) std::cerr << "fishhost: scene " << sceneFailure << "\n";
     engine::Engine::Shutdown();
+    endFeeds();
     engine::Engine::Reset();
     if (temporaryData) fs::remove_all(data, ec);
     return code;

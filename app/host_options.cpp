@@ -33,6 +33,9 @@ std::string Usage()
            "  --seconds S        stop after S seconds of unscaled time\n"
            "  --real-time        advance frames by the real clock, paced to the frame time\n"
            "  --scene NAME       the scene to start with [default: StartUpScene]\n"
+           "  --capture DIR      write drawn frames as DIR/frame_NNNNNN.png (the frame count)\n"
+           "  --capture-every N  with --capture: every N-th frame only [default: 1]\n"
+           "  --input FILE       feed the scripted input of FILE (taps, drags, text, ... at frames or times)\n"
            "  --help             this text\n"
            "\n"
            "Without --frames or --seconds the host runs until the application quits.\n"
@@ -61,6 +64,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         out = args[++i];
         return true;
     };
+    bool captureEveryGiven = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -97,10 +101,30 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 return false;
             }
             options.seconds = number;
+        } else if (a == "--capture") {
+            if (!value(a, options.captureDir)) return false;
+            if (options.captureDir.empty()) {
+                error = "--capture needs a folder";
+                return false;
+            }
+        } else if (a == "--capture-every") {
+            if (!value(a, v)) return false;
+            if (!parseNumber(v, number) || number < 1 || number != std::floor(number) || number > 2e9) {
+                error = "--capture-every takes a whole number of frames from 1, not '" + v + "'";
+                return false;
+            }
+            options.captureEvery = static_cast<int>(number);
+            captureEveryGiven = true;
+        } else if (a == "--input") {
+            if (!value(a, options.inputFile)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (captureEveryGiven && options.captureDir.empty()) {
+        error = "--capture-every needs --capture DIR";
+        return false;
     }
     return true;
 }

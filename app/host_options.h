@@ -17,6 +17,9 @@ struct Options {
     std::string scene = "StartUpScene";
     std::string runScript; // run-script FILE: run a Lua file instead of the start-up scene
     bool contentGiven = false;
+    std::string captureDir;        // --capture: numbered PNG frames go here
+    int captureEvery = 1;          // every N-th frame
+    std::string inputFile;         // --input: scripted input fed to the frames
 };
 
 // Parses argv; false with a message in `error` on a bad option.

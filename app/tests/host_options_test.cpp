@@ -10,7 +10,7 @@ TEST(HostOptions, ParsesEveryOption)
     Options o;
     std::string error;
     ASSERT_TRUE(ParseOptions({"--content", "c", "--data", "d", "--frame-time", "0.02", "--frames", "30", "--real-time",
-                              "--scene", "S"},
+                              "--scene", "S", "--capture", "frames", "--capture-every", "5", "--input", "taps.json"},
                              o, error))
         << error;
     EXPECT_EQ(o.content, "c");
@@ -19,6 +19,9 @@ TEST(HostOptions, ParsesEveryOption)
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.realTime);
     EXPECT_EQ(o.scene, "S");
+    EXPECT_EQ(o.captureDir, "frames");
+    EXPECT_EQ(o.captureEvery, 5);
+    EXPECT_EQ(o.inputFile, "taps.json");
 }
 
 TEST(HostOptions, RejectsBadInputWithAReason)
@@ -31,6 +34,10 @@ TEST(HostOptions, RejectsBadInputWithAReason)
         {{"--frame-time", "nan"}, "above 0"},
         {{"--seconds", "x"}, "number of seconds"},
         {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--capture"}, "--capture needs a value"},
+        {{"--capture", "d", "--capture-every", "0"}, "whole number of frames from 1"},
+        {{"--capture-every", "2"}, "--capture-every needs --capture DIR"},
+        {{"--input"}, "--input needs a value"},
     };
     for (const auto& [args, reason] : cases) {
         Options o;

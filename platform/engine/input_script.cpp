@@ -5,6 +5,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/rect_transform_utility.h"
 
 #include <nlohmann/json.hpp>
 
@@ -267,6 +270,13 @@ std::optional<Vector2> InputScript::LocateObject(std::string_view path)
     if (locator()) return locator()(path);
     GameObject* go = GameObject::Find(path);
     if (!go) return std::nullopt;
+    // A UI object: the centre of its rectangle, through its canvas's camera (none for overlays).
+    if (auto* rect = dynamic_cast<RectTransform*>(go->transform())) {
+        const auto corners = rect->GetWorldCorners();
+        Canvas* canvas = go->GetComponentInParent<Canvas>(true);
+        if (canvas) canvas = canvas->rootCanvas();
+        return RectTransformUtility::WorldToScreenPoint(canvas ? canvas->eventCamera() : nullptr, (corners[0] + corners[2]) * 0.5f);
+    }
     Camera* cam = Camera::main();
     if (!cam) return Vector2(go->transform()->position());
     return Vector2(cam->WorldToScreenPoint(go->transform()->position()));

@@ -16,8 +16,8 @@
 //       { "frame": 70, "mouse": { "position": [5, 5], "button": 0, "pressed": true } } ] }
 //
 // "frame" counts the engine's frames (Time::frameCount), "time" is game time (the first frame whose time is
-// at least that). Points are screen pixels from the bottom left, or an object by path, placed at the
-// centre of its rectangle on screen by the locator the UI layer installs (else through the main camera).
+// at least that). Points are screen pixels from the bottom left, or an object by path: a UI object at the
+// centre of its rectangle on screen, another object where the main camera sees its position.
 // A drag moves from `from` to `to` over "frames" frames (default 10) after the frame it begins and ends in
 // the frame after; a tap holds "hold" frames (default 1). Fingers default to the lowest free id.
 // Due events apply in order of their trigger (frame events before time events, file order among equals);
@@ -48,11 +48,11 @@ public:
     static std::unique_ptr<InputScript> Parse(std::string_view json, std::string& error);
     static std::unique_ptr<InputScript> LoadFile(const std::string& path, std::string& error);
 
-    // Where an object path lies on screen; empty when there is no such object. The UI layer installs it.
+    // Where an object path lies on screen; empty when there is no such object (tests may install their own).
     using Locator = std::function<std::optional<Vector2>(std::string_view path)>;
     static void SetObjectLocator(Locator locator);
-    // The screen point of an object by path: the installed locator, else the main camera's view of its
-    // position; empty when the object is missing.
+    // The screen point of an object by path: the installed locator, else the centre of a UI object's
+    // rectangle or the main camera's view of another object's position; empty when the object is missing.
     static std::optional<Vector2> LocateObject(std::string_view path);
 
     ~InputScript();

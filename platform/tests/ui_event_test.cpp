@@ -8,6 +8,7 @@
 #include "platform/engine/events/raycaster.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
+#include "platform/engine/input_script.h"
 #include "platform/engine/physics/collider.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/mask.h"
@@ -119,6 +120,39 @@ TEST_F(EventTest, ATapEntersPressesReleasesClicksAndLeaves)
     EXPECT_FALSE(EventSystemHooks::PointerOverUI(0));
     Engine::Step();
     EXPECT_EQ(joined(), "") << "no second pointer from the mouse the touch drove";
+}
+
+TEST_F(EventTest, ScriptedTapsFindUIObjectsByPath)
+{
+    // One target on the overlay canvas, one on a camera canvas drawn by a camera looking at it.
+    target<ClickTracer>("A", {200, 100}, {60, 60});
+    GameObject* camGo = GameObject::Create("Cam");
+    Camera* cam = camGo->AddComponent<Camera>();
+    GameObject* second = GameObject::CreateWith<RectTransform>("World");
+    auto* worldCanvas = second->AddComponent<Canvas>();
+    worldCanvas->setRenderMode(RenderMode::ScreenSpaceCamera);
+    worldCanvas->setWorldCamera(cam);
+    second->AddComponent<GraphicRaycaster>();
+    RectTransform* b = ui("B", {80, 80}, second->transform());
+    static_cast<RectTransform*>(b)->setAnchoredPosition({300, -200});
+    b->gameObject()->AddComponent<Image>();
+    b->gameObject()->AddComponent<ClickTracer>();
+    Engine::Step();
+
+    std::string error;
+    auto script = InputScript::Parse(R"({"events": [
+        { "frame": 2, "tap": { "object": "Canvas/A" } },
+        { "frame": 5, "tap": { "object": "World/B" } },
+        { "frame": 8, "tap": { "object": "World/Missing" } } ]})", error);
+    ASSERT_TRUE(script) << error;
+    const auto at = InputScript::LocateObject("World/B");
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 640 + 300, 0.5f);
+    EXPECT_NEAR(at->y, 360 - 200, 0.5f);
+    script->Start();
+    Engine::Run(10);
+    EXPECT_EQ(joined(), "A.Down A.Up A.Click B.Down B.Up B.Click");
+    EXPECT_TRUE(logged("no object 'World/Missing' to touch at frame 8"));
 }
 
 TEST_F(EventTest, ADragPastTheThresholdStillClicksAHandlerThatTakesBoth)
