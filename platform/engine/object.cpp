@@ -272,6 +272,9 @@ void GameObject::AdoptTransform(std::unique_ptr<Transform> transform, bool keepO
     m_transform = transform.get();
     old->ReleaseHandles();
     m_components[0] = std::move(transform);
+    // The new kind settles in its place: from the old pose, or from its own data when it keeps its pose
+    // (a rect transform lays itself out in its parent).
+    m_transform->ParentChanged(!keepOwnPose);
 }
 
 Scene* GameObject::scene() const { return m_scene; }

@@ -236,6 +236,27 @@ TEST_F(RectTransformTest, TheScalerSetsTheCanvasScaleByItsMode)
     EXPECT_EQ(canvas->scaleFactor(), 1.0f);
 }
 
+TEST_F(RectTransformTest, AddingOneToAPlacedObjectKeepsItsPlaceAndFollowsTheParent)
+{
+    RectTransform* parent = rectObject("parent");
+    parent->setSizeDelta({300, 300});
+    GameObject* go = GameObject::Create("late");
+    go->transform()->SetParent(parent, false);
+    go->transform()->setLocalPosition({10, 20, 3});
+    RectTransform* rt = go->AddComponent<RectTransform>();
+    ASSERT_EQ(go->transform(), rt);
+    EXPECT_EQ(go->AddComponent<RectTransform>(), rt) << "a second one is the same";
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{10, 20}));
+    EXPECT_EQ(rt->localPosition(), (Vector3{10, 20, 3}));
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 1});
+    rt->setSizeDelta({-20, -20});
+    EXPECT_EQ(rt->rect().width, 280);
+    parent->setSizeDelta({500, 400});
+    EXPECT_EQ(rt->rect().width, 480) << "the rectangle follows the parent's";
+    EXPECT_EQ(rt->rect().height, 380);
+}
+
 TEST_F(RectTransformTest, CopiesKeepAnchorsSizeAndAnchoredPosition)
 {
     RectTransform* parent = rectObject("parent");
@@ -254,6 +275,12 @@ TEST_F(RectTransformTest, CopiesKeepAnchorsSizeAndAnchoredPosition)
     EXPECT_EQ(c->sizeDelta(), (Vector2{80, 40}));
     EXPECT_EQ(c->anchoredPosition(), (Vector2{12, -34}));
     EXPECT_EQ(c->localPosition(), item->localPosition());
+    // A copy without a parent measures its rectangle without one.
+    item->setAnchorMin({0, 0});
+    item->setAnchorMax({1, 1});
+    GameObject* loose = GameObject::Instantiate(item->gameObject());
+    EXPECT_EQ(static_cast<RectTransform*>(loose->transform())->rect().width, 80);
+    EXPECT_EQ(item->rect().width, 380);
 }
 
 } // namespace

@@ -283,6 +283,9 @@ TEST(TemplateValidation, ChecksShapesFieldsAndReferences)
         {R"({"components":[{"type":"Button","colors":{"normalColor":"red"}}]})", "\"colors\" 'normalColor': must be a colour"},
         {R"({"components":[{"type":"RectMask2D","softness":[-1,0]}]})", "\"softness\" is two whole numbers from 0"},
         {R"({"components":[{"type":"InputField","asteriskChar":"**"}]})", "\"asteriskChar\" is one character"},
+        {R"({"components":[{"type":"Text","fontSize":4294967296}]})", "'fontSize' must be a whole number"}, // beyond an int
+        {R"({"components":[{"type":"Image","fillAmount":1e300}]})", "'fillAmount' must be a number"},      // beyond a float
+        {R"({"rectTransform":{"sizeDelta":[1e39,0]}})", "\"sizeDelta\" must be two numbers"},
     };
     const auto exists = [](const std::string& name) { return name.rfind("M/", 0) != 0; };
     for (const auto& c : cases) {

@@ -17,6 +17,7 @@ struct CanvasState {
     std::vector<Canvas*> canvases;
     std::vector<std::pair<int, std::function<void()>>> willRender;
     int nextToken = 1;
+    uint64_t version = 1; // canvases enabled, disabled or moved
 };
 CanvasState& cs()
 {
@@ -108,13 +109,18 @@ void Canvas::setOverrideSorting(bool v)
 int Canvas::sortingOrder() const { return m_sortingOrder; }
 int Canvas::sortingLayerID() const { return m_sortingLayerID; }
 
-bool Canvas::isRootCanvas() const { return parentCanvasOf(this) == nullptr; }
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() const
 {
-    const Canvas* root = this;
-    for (const Canvas* p = parentCanvasOf(this); p; p = parentCanvasOf(p)) root = p;
-    return const_cast<Canvas*>(root);
+    // Looked up again after the hierarchy or the set of enabled canvases changed.
+    const uint64_t hierarchy = EngineCore::get().hierarchyVersion, canvases = cs().version;
+    if (!m_root.valid || m_root.hierarchy != hierarchy || m_root.canvases != canvases) {
+        const Canvas* root = this;
+        for (const Canvas* p = parentCanvasOf(this); p; p = parentCanvasOf(p)) root = p;
+        m_root = {root, hierarchy, canvases, true};
+    }
+    return const_cast<Canvas*>(m_root.canvas);
 }
 
 Canvas* Canvas::sortingCanvas() const
@@ -231,6 +237,7 @@ void Canvas::OnTransformParentChanged()
 
 void Canvas::HierarchyChanged()
 {
+    ++cs().version;
     if (gameObject()) events::UIBehaviour::Notify(gameObject(), &events::UIBehaviour::OnCanvasHierarchyChanged, true);
 }
 

@@ -97,6 +97,12 @@ private:
     std::string m_sortingLayerName = "Default";
     int m_renderOrder = -1;
     bool m_listed = false;
+    struct RootCache {
+        const Canvas* canvas = nullptr;
+        uint64_t hierarchy = 0, canvases = 0;
+        bool valid = false;
+    };
+    mutable RootCache m_root;
 };
 
 // Alpha, interaction and raycast blocking for an object and its descendants.

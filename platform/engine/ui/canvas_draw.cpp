@@ -135,7 +135,8 @@ void CanvasDrawing::DrawBatch(const CanvasBatch& batch, RenderTexture& target, C
         if (material && material->HasProperty(kColorMaskId) && material->GetInt(kColorMaskId) == 0) continue; // writes no colour
         raster::DrawState st = raster::DrawState::FromMaterial(material);
         Texture* tex = r->GetTexture() ? r->GetTexture() : (material ? material->mainTexture() : nullptr);
-        st.UseTexture(tex);
+        // The white texture samples as the default white texel: no sampling needed.
+        if (tex != Texture2D::whiteTexture()) st.UseTexture(tex);
         const Color rc = r->GetColor();
         const float alpha = rc.a * CanvasGroup::EffectiveAlpha(g->gameObject());
         st.tint = st.tint * Color{rc.r, rc.g, rc.b, alpha};

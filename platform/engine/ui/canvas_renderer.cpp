@@ -16,6 +16,12 @@ void CanvasRenderer::SetMesh(const VertexHelper& mesh)
     m_indices.assign(mesh.indices().begin(), mesh.indices().end());
 }
 
+void CanvasRenderer::TakeMesh(VertexHelper& mesh)
+{
+    mesh.SwapMesh(m_vertices, m_indices);
+    mesh.Clear();
+}
+
 void CanvasRenderer::Clear()
 {
     m_vertices.clear();

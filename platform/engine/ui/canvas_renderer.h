@@ -23,6 +23,8 @@ public:
 
     // The mesh as the graphic built it (positions in the object's local space).
     void SetMesh(const VertexHelper& mesh);
+    // Takes the builder's mesh without copying it; the builder is left with the old storage, cleared.
+    void TakeMesh(VertexHelper& mesh);
     void Clear();
     const std::vector<UIVertex>& vertices() const { return m_vertices; }
     const std::vector<int>& indices() const { return m_indices; }

@@ -277,11 +277,16 @@ void Graphic::DoMeshGeneration()
 {
     VertexHelper& vh = sharedVertexHelper();
     RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width >= 0 && rt->rect().height >= 0) OnPopulateMesh(vh);
-    else vh.Clear();
-    for (const auto& c : gameObject()->components())
+    const Rect r = rt ? rt->rect() : Rect::zero();
+    vh.Clear();
+    if (rt && r.width >= 0 && r.height >= 0) OnPopulateMesh(vh);
+    CanvasRenderer* renderer = canvasRenderer();
+    for (const auto& c : gameObject()->components()) {
+        // The transform, the renderer and the graphic itself are never modifiers.
+        if (c.get() == rt || c.get() == renderer || c.get() == this) continue;
         if (auto* m = dynamic_cast<IMeshModifier*>(c.get()); m && c->control()->object) m->ModifyMesh(vh);
-    canvasRenderer()->SetMesh(vh);
+    }
+    renderer->TakeMesh(vh);
 }
 
 void Graphic::UpdateMaterial()
@@ -296,7 +301,7 @@ void Graphic::UpdateMaterial()
 void Graphic::OnPopulateMesh(VertexHelper& vh)
 {
     const Rect r = GetPixelAdjustedRect();
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     vh.Clear();
     vh.AddVert({r.xMin(), r.yMin(), 0}, c, Vector2{0, 0});
     vh.AddVert({r.xMin(), r.yMax(), 0}, c, Vector2{0, 1});
@@ -342,8 +347,18 @@ Rect Graphic::GetPixelAdjustedRect() const
     RectTransform* rt = rectTransform();
     if (!rt) return Rect::zero();
     Canvas* c = canvas();
-    if (!c || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f || !c->pixelPerfect()) return rt->rect();
+    if (!c || !c->pixelPerfect() || c->renderMode() == RenderMode::WorldSpace || c->scaleFactor() == 0.0f) return rt->rect();
     return RectTransformUtility::PixelAdjustRect(rt, c);
+}
+
+Color32 Graphic::vertexColor() const
+{
+    const Color& c = m_color;
+    if (c.r != m_vertexColorOf.r || c.g != m_vertexColorOf.g || c.b != m_vertexColorOf.b || c.a != m_vertexColorOf.a) {
+        m_vertexColor = Color32::FromColor(m_color);
+        m_vertexColorOf = m_color;
+    }
+    return m_vertexColor;
 }
 
 void Graphic::CrossFadeColor(const Color& targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB)

@@ -55,6 +55,8 @@ public:
     static VertexHelper& sharedVertexHelper();
 
     Color color() const { return m_color; }
+    // The colour as the vertices carry it (converted again only when the colour changed).
+    Color32 vertexColor() const;
     void setColor(const Color& c);
     bool raycastTarget() const { return m_raycastTarget; }
     void setRaycastTarget(bool v);
@@ -129,6 +131,8 @@ protected:
 
     Ref<Material> m_material;
     Color m_color = Color::white();
+    mutable Color m_vertexColorOf{-1, -1, -1, -1};
+    mutable Color32 m_vertexColor;
     bool m_raycastTarget = true;
 
 private:

@@ -205,7 +205,7 @@ void RawImage::OnPopulateMesh(VertexHelper& vh)
     vh.Clear();
     if (!mainTexture()) return;
     const Rect r = GetPixelAdjustedRect();
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     const Rect uv = m_uvRect;
     vh.AddVert({r.xMin(), r.yMin(), 0}, c, Vector2{uv.xMin(), uv.yMin()});
     vh.AddVert({r.xMin(), r.yMax(), 0}, c, Vector2{uv.xMin(), uv.yMax()});

@@ -103,7 +103,7 @@ void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect)
 {
     const Vector4 v = GetDrawingDimensions(preserveAspect);
     const Vector4 uv = activeSprite() ? SpriteUtility::GetOuterUV(activeSprite()) : Vector4{};
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     vh.Clear();
     vh.AddVert({v.x, v.y, 0}, c, Vector2{uv.x, uv.y});
     vh.AddVert({v.x, v.w, 0}, c, Vector2{uv.x, uv.w});
@@ -122,7 +122,7 @@ void Image::GenerateSprite(VertexHelper& vh, bool preserveAspect)
     // The sprite's mesh is in units from its pivot: map its bounds onto the drawn rectangle.
     const Bounds b = s->bounds();
     const Vector2 lo{b.min().x, b.min().y}, size{b.size().x, b.size().y};
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     vh.Clear();
     const auto verts = s->vertices();
     const auto uvs = s->uv();
@@ -154,7 +154,7 @@ void Image::GenerateSlicedSprite(VertexHelper& vh)
     for (auto& p : vert) p = p + Vector2{rect.x, rect.y};
     const std::array<Vector2, 4> uv = {Vector2{outer.x, outer.y}, Vector2{inner.x, inner.y}, Vector2{inner.z, inner.w},
                                        Vector2{outer.z, outer.w}};
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     vh.Clear();
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y) {
@@ -186,7 +186,7 @@ void Image::GenerateTiledSprite(VertexHelper& vh)
     Vector2 clipped = uvMax;
     if (tileWidth <= 0) tileWidth = xMax - xMin;
     if (tileHeight <= 0) tileHeight = yMax - yMin;
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     const Vector2 origin{rect.x, rect.y};
 
     const bool repeatable = s && s->texture() && !hasBorder() && !s->packed() && s->texture()->wrapMode == TextureWrapMode::Repeat;
@@ -388,7 +388,7 @@ void Image::GenerateFilledSprite(VertexHelper& vh, bool preserveAspect)
     }
     std::array<Vector3, 4> xy = {Vector3{v.x, v.y, 0}, Vector3{v.x, v.w, 0}, Vector3{v.z, v.w, 0}, Vector3{v.z, v.y, 0}};
     std::array<Vector3, 4> uv = {Vector3{tx0, ty0, 0}, Vector3{tx0, ty1, 0}, Vector3{tx1, ty1, 0}, Vector3{tx1, ty0, 0}};
-    const Color32 c = Color32::FromColor(m_color);
+    const Color32 c = vertexColor();
     const bool radial = m_fillMethod != FillMethod::Horizontal && m_fillMethod != FillMethod::Vertical;
     if (m_fillAmount >= 1.0f || !radial) {
         AddQuad(vh, xy, c, uv);

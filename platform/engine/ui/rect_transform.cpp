@@ -11,7 +11,7 @@ Vector2 lerp2(const Vector2& a, const Vector2& b, const Vector2& t) { return {a.
 
 RectTransform::RectTransform()
 {
-    m_lastRect = rect();
+    m_lastRect = ComputeRect();
 }
 
 std::unique_ptr<Transform> RectTransform::CloneTransform() const
@@ -28,25 +28,11 @@ std::unique_ptr<Transform> RectTransform::CloneTransform() const
     return t;
 }
 
-Rect RectTransform::parentRect() const
-{
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
-    return Rect::zero();
-}
-
 Vector2 RectTransform::anchorReference() const
 {
     const Rect pr = parentRect();
     const Vector2 f = lerp2(m_anchorMin, m_anchorMax, m_pivot);
     return {pr.x + pr.width * f.x, pr.y + pr.height * f.y};
-}
-
-Rect RectTransform::rect() const
-{
-    const Rect pr = parentRect();
-    const Vector2 size{pr.width * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
-                       pr.height * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
-    return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Layout()
@@ -57,7 +43,7 @@ void RectTransform::Layout()
         m_placed = placed;
         SetLocalPositionSilently({placed.x, placed.y, localPosition().z});
     }
-    const Rect r = rect();
+    const Rect r = ComputeRect();
     if (r != m_lastRect) {
         m_lastRect = r;
         RectChanged();
@@ -88,7 +74,7 @@ void RectTransform::ParentChanged(bool worldPositionStays)
     if (worldPositionStays) {
         m_placed = {Mathf::Infinity, 0}; // the new local position is the truth
         PoseChanged();
-        const Rect r = rect();
+        const Rect r = ComputeRect();
         if (r != m_lastRect) {
             m_lastRect = r;
             RectChanged();

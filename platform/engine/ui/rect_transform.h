@@ -67,8 +67,9 @@ public:
     Vector2 offsetMax() const;
     void setOffsetMax(const Vector2& v);
 
-    // The rectangle in its own local space (the pivot at the origin).
-    Rect rect() const;
+    // The rectangle in its own local space (the pivot at the origin). Kept up to date by every change of
+    // the values it follows and of the parent's rectangle.
+    Rect rect() const { return m_lastRect; }
     // Corners bottom left, top left, top right, bottom right; local (z 0) or world.
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
@@ -80,7 +81,16 @@ public:
     void ForceUpdateRectTransforms();
 
     // The parent's rectangle (zero when the parent is not a rect transform).
-    Rect parentRect() const;
+    Rect parentRect() const
+    {
+        // The parent's kind is looked up again only when the parent changes.
+        const Transform* p = parent();
+        if (p != m_parentSeen) {
+            m_parentSeen = p;
+            m_rectParent = dynamic_cast<const RectTransform*>(p);
+        }
+        return m_rectParent ? m_rectParent->rect() : Rect::zero();
+    }
 
     // Recorded by drivers (layout groups, fitters).
     Object* drivenByObject() const { return m_drivenBy.get(); }
@@ -103,7 +113,16 @@ private:
     Vector2 m_sizeDelta{100.0f, 100.0f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_placed{0.0f, 0.0f}; // the local x, y last placed from the anchored position
+    // The rectangle from the current values and the parent's rectangle.
+    Rect ComputeRect() const
+    {
+        const Rect pr = parentRect();
+        const Vector2 size{pr.width * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x, pr.height * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
+        return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+    }
     Rect m_lastRect;
+    mutable const Transform* m_parentSeen = nullptr;
+    mutable const RectTransform* m_rectParent = nullptr;
     Ref<Object> m_drivenBy;
     DrivenTransformProperties m_driven = DrivenTransformProperties::None;
 };

@@ -110,7 +110,7 @@ Object* ResolveTemplateReference(GameObject* owner, const json& ref, std::string
     }
     if (!ref.contains("component")) return at;
     const std::string type = ref["component"].is_string() ? ref["component"].get<std::string>() : std::string();
-    int index = ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int>() : 0;
+    int64_t index = ref.contains("index") && ref["index"].is_number_integer() ? ref["index"].get<int64_t>() : 0;
     for (const auto& c : at->components())
         if (c->control()->object && componentMatches(c.get(), type) && index-- == 0) return c.get();
     error = "'" + path + "' has no " + type + " component" + (ref.contains("index") ? " of that index" : "");

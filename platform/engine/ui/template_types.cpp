@@ -31,6 +31,9 @@
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/utf16.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <type_traits>
 
@@ -47,11 +50,27 @@ std::map<std::string, TemplateType>& types()
     return t;
 }
 
+// A number that a float holds (finite).
+bool isFloat(const json& v)
+{
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+bool isInt(const json& v)
+{
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    const int64_t n = v.get<int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+}
+
 bool isNumbers(const json& v, size_t n)
 {
     if (!v.is_array() || v.size() != n) return false;
     for (const auto& x : v)
-        if (!x.is_number()) return false;
+        if (!isFloat(x)) return false;
     return true;
 }
 
@@ -222,7 +241,7 @@ bool checkReferenceShape(const json& v, std::string& error)
     for (const auto& [k, x] : v.items()) {
         if (k == "ref") continue;
         if (k == "component" && x.is_string()) continue;
-        if (k == "index" && x.is_number_integer() && x.get<int>() >= 0) continue;
+        if (k == "index" && isInt(x) && x.get<int>() >= 0) continue;
         error = "a reference has \"ref\", a text \"component\" and a whole \"index\" from 0 (not '" + k + "')";
         return false;
     }
@@ -262,7 +281,7 @@ bool checkListeners(const json& v, std::string& error)
         for (const auto& [k, x] : l.items()) {
             if (k == "method" || k == "target") continue;
             if (k == "argument") {
-                if (x.is_object() ? !checkReferenceShape(x, error) : !(x.is_null() || x.is_boolean() || x.is_number() || x.is_string())) {
+                if (x.is_object() ? !checkReferenceShape(x, error) : !(x.is_null() || x.is_boolean() || isInt(x) || (x.is_number_float() && isFloat(x)) || x.is_string())) {
                     if (!x.is_object()) error = "an argument is null, true or false, a number, a text or a reference";
                     return false;
                 }
@@ -303,7 +322,7 @@ void addListeners(Component* owner, std::function<UIEventBase*()> eventOf, const
         if (arg == l.end()) call.mode = PersistentCall::Mode::EventDefined;
         else if (arg->is_null()) call.mode = PersistentCall::Mode::Void;
         else if (arg->is_boolean()) call.mode = PersistentCall::Mode::Bool, call.argument = arg->get<bool>();
-        else if (arg->is_number_integer()) call.mode = PersistentCall::Mode::Int, call.argument = arg->get<int>();
+        else if (isInt(*arg)) call.mode = PersistentCall::Mode::Int, call.argument = arg->get<int>();
         else if (arg->is_number()) call.mode = PersistentCall::Mode::Float, call.argument = arg->get<float>();
         else if (arg->is_string()) call.mode = PersistentCall::Mode::String, call.argument = arg->get<std::string>();
         else call.mode = PersistentCall::Mode::Object, call.argument = static_cast<Object*>(nullptr);
@@ -500,7 +519,7 @@ bool checkPadding(const json& v, std::string& error)
 {
     if (isNumbers(v, 4)) {
         for (const auto& x : v)
-            if (!x.is_number_integer()) {
+            if (!isInt(x)) {
                 error = "\"padding\" is four whole numbers: left, right, top, bottom";
                 return false;
             }
@@ -690,7 +709,7 @@ void registerAll()
         value<Vector4, RectMask2D>("padding", &RectMask2D::setPadding),
         custom<RectMask2D>("softness",
                            [](const json& v, std::string& error) {
-                               if (isNumbers(v, 2) && v[0].is_number_integer() && v[1].is_number_integer() && v[0].get<int>() >= 0 && v[1].get<int>() >= 0)
+                               if (isNumbers(v, 2) && isInt(v[0]) && isInt(v[1]) && v[0].get<int>() >= 0 && v[1].get<int>() >= 0)
                                    return true;
                                error = "\"softness\" is two whole numbers from 0";
                                return false;
@@ -925,6 +944,7 @@ void TemplateTypes::RegisterEngineTypes()
 int TemplateTypes::EnumValue(const TemplateField& field, const json& v)
 {
     if (v.is_number_integer()) {
+        if (!isInt(v)) return -1;
         const int n = v.get<int>();
         return n >= 0 && n < static_cast<int>(field.enumNames.size()) ? n : -1;
     }
@@ -941,8 +961,8 @@ bool TemplateTypes::CheckValue(const TemplateField& field, const json& v, std::s
         return false;
     };
     switch (field.kind) {
-    case Kind::Number: return v.is_number() || fail("must be a number");
-    case Kind::Int: return v.is_number_integer() || fail("must be a whole number");
+    case Kind::Number: return isFloat(v) || fail("must be a number");
+    case Kind::Int: return isInt(v) || fail("must be a whole number");
     case Kind::Bool: return v.is_boolean() || fail("must be true or false");
     case Kind::String: return v.is_string() || fail("must be a text");
     case Kind::Color: return isNumbers(v, 3) || isNumbers(v, 4) || fail("must be a colour [r, g, b] or [r, g, b, a] from 0 to 1");

@@ -41,33 +41,6 @@ void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4
     m_vertices.push_back(v);
 }
 
-void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1)
-{
-    UIVertex v;
-    v.position = position;
-    v.color = color;
-    v.uv0 = uv0;
-    v.uv1 = uv1;
-    m_vertices.push_back(v);
-}
-
-void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector2& uv0)
-{
-    AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0});
-}
-
-void VertexHelper::AddVert(const Vector3& position, Color32 color, const Vector2& uv0, const Vector2& uv1)
-{
-    AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0}, Vector4{uv1.x, uv1.y, 0, 0});
-}
-
-void VertexHelper::AddTriangle(int idx0, int idx1, int idx2)
-{
-    m_indices.push_back(idx0);
-    m_indices.push_back(idx1);
-    m_indices.push_back(idx2);
-}
-
 void VertexHelper::AddUIVertexQuad(const std::array<UIVertex, 4>& quad)
 {
     const int start = currentVertCount();

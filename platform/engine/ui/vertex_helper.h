@@ -39,11 +39,27 @@ public:
 
     void AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1, const Vector3& normal,
                  const Vector4& tangent);
-    void AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1 = {});
-    void AddVert(const Vector3& position, Color32 color, const Vector2& uv0);
-    void AddVert(const Vector3& position, Color32 color, const Vector2& uv0, const Vector2& uv1);
+    void AddVert(const Vector3& position, Color32 color, const Vector4& uv0, const Vector4& uv1 = {})
+    {
+        UIVertex v;
+        v.position = position;
+        v.color = color;
+        v.uv0 = uv0;
+        v.uv1 = uv1;
+        m_vertices.push_back(v);
+    }
+    void AddVert(const Vector3& position, Color32 color, const Vector2& uv0) { AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0}); }
+    void AddVert(const Vector3& position, Color32 color, const Vector2& uv0, const Vector2& uv1)
+    {
+        AddVert(position, color, Vector4{uv0.x, uv0.y, 0, 0}, Vector4{uv1.x, uv1.y, 0, 0});
+    }
     void AddVert(const UIVertex& vertex) { m_vertices.push_back(vertex); }
-    void AddTriangle(int idx0, int idx1, int idx2);
+    void AddTriangle(int idx0, int idx1, int idx2)
+    {
+        m_indices.push_back(idx0);
+        m_indices.push_back(idx1);
+        m_indices.push_back(idx2);
+    }
     // Four vertices a, b, c, d and the triangles (a, b, c), (c, d, a).
     void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
     // Vertices and indices appended as they are (indices relative to the first added vertex).
@@ -56,6 +72,12 @@ public:
     const std::vector<UIVertex>& vertices() const { return m_vertices; }
     const std::vector<int>& indices() const { return m_indices; }
     std::vector<UIVertex>& vertexData() { return m_vertices; }
+    // Exchanges the mesh with the given storage (no copy; the builder keeps that storage's capacity).
+    void SwapMesh(std::vector<UIVertex>& vertices, std::vector<int>& indices)
+    {
+        m_vertices.swap(vertices);
+        m_indices.swap(indices);
+    }
 
 private:
     std::vector<UIVertex> m_vertices;
