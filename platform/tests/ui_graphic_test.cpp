@@ -6,6 +6,8 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/mesh_effect.h"
 
+#include <set>
+
 namespace enginetest {
 namespace {
 
@@ -164,6 +166,20 @@ TEST_F(GraphicTest, TiledImages)
     EXPECT_LE(h->vertices().size(), static_cast<size_t>(Image::kMaxTiledVertices));
     EXPECT_GT(h->vertices().size(), 60000u);
     EXPECT_TRUE(logged("would need more than 65000 vertices"));
+    // Larger tiles keep the rectangle's proportion: four times as many columns as rows.
+    huge->rectTransform()->setSizeDelta({1600, 400});
+    std::set<float> columns, rows;
+    for (const auto& v : rebuilt(huge)->vertices()) {
+        columns.insert(v.position.x);
+        rows.insert(v.position.y);
+    }
+    EXPECT_NEAR(static_cast<float>(columns.size() - 1) / static_cast<float>(rows.size() - 1), 4.0f, 0.1f);
+    EXPECT_LE(huge->canvasRenderer()->vertices().size(), static_cast<size_t>(Image::kMaxTiledVertices));
+    // A rectangle far beyond any tile count saturates instead of overflowing, and stays under the limit.
+    for (Vector2 size : {Vector2{1e30f, 400}, Vector2{1e30f, 0}, Vector2{0, 1e30f}}) {
+        huge->rectTransform()->setSizeDelta(size);
+        EXPECT_LE(rebuilt(huge)->vertices().size(), static_cast<size_t>(Image::kMaxTiledVertices)) << size.x << " x " << size.y;
+    }
 }
 
 TEST_F(GraphicTest, FilledImagesForEveryMethod)

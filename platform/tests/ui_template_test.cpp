@@ -286,8 +286,14 @@ TEST(TemplateValidation, ChecksShapesFieldsAndReferences)
         {R"({"components":[{"type":"Text","fontSize":4294967296}]})", "'fontSize' must be a whole number"}, // beyond an int
         {R"({"components":[{"type":"Image","fillAmount":1e300}]})", "'fillAmount' must be a number"},      // beyond a float
         {R"({"rectTransform":{"sizeDelta":[1e39,0]}})", "\"sizeDelta\" must be two numbers"},
+        {R"({"name":5,"components":[{"type":7,"x":1},{"type":"Text","font":{"asset":3}}]})", "New Game Object: Text: 'font' an asset reference is"},
     };
     const auto exists = [](const std::string& name) { return name.rfind("M/", 0) != 0; };
+    json deep = json::object();
+    for (int i = 0; i < 100; ++i) deep = json{{"children", json::array({deep})}};
+    std::string deepError;
+    EXPECT_FALSE(ValidateTemplate(deep, deepError));
+    EXPECT_NE(deepError.find("nest deeper than 64"), std::string::npos) << deepError;
     for (const auto& c : cases) {
         std::string error;
         const bool ok = ValidateTemplate(json::parse(c.description), error, exists);

@@ -199,49 +199,44 @@ void Image::GenerateTiledSprite(VertexHelper& vh)
     }
 
     // A quad per tile; the number of tiles is limited so that the mesh stays below kMaxTiledVertices.
-    int64_t tilesW = 0, tilesH = 0;
+    // Whole tiles from a float count, saturated (a huge rectangle gives many tiles, not an overflow).
+    const auto count = [](double d) -> int64_t { return d > 0 ? static_cast<int64_t>(std::min(d, 1e15)) : 0; };
+    int64_t tilesW = count(std::ceil((xMax - xMin) / tileWidth));
+    int64_t tilesH = count(std::ceil((yMax - yMin) / tileHeight));
     const double maxTiles = kMaxTiledVertices / 4.0;
-    auto tooMany = [&] {
-        Debug::LogError("The tiled image '" + gameObject()->name() + "' would need more than " + std::to_string(kMaxTiledVertices) +
-                        " vertices; its tiles are drawn larger. A texture whose wrap mode is Repeat (not packed, without borders) "
-                        "tiles without this limit.");
-    };
-    if (m_fillCenter) {
-        tilesW = static_cast<int64_t>(std::ceil((xMax - xMin) / tileWidth));
-        tilesH = static_cast<int64_t>(std::ceil((yMax - yMin) / tileHeight));
+    const bool centre = m_fillCenter && tilesW > 0 && tilesH > 0;
+    bool reduced = false;
+    if (centre) {
         const double vertices = hasBorder() ? (tilesW + 2.0) * (tilesH + 2.0) * 4.0 : double(tilesW) * double(tilesH) * 4.0;
         if (vertices > kMaxTiledVertices) {
-            tooMany();
-            const double ratio = hasBorder() ? (tilesW + 2.0) / (tilesH + 2.0) : double(tilesW) / double(tilesH);
-            double targetW = std::sqrt(maxTiles / ratio);
-            double targetH = targetW * ratio;
-            if (hasBorder()) {
-                targetW -= 2;
-                targetH -= 2;
-            }
-            tilesW = static_cast<int64_t>(std::floor(targetW));
-            tilesH = static_cast<int64_t>(std::floor(targetH));
-            tileWidth = (xMax - xMin) / static_cast<float>(tilesW);
-            tileHeight = (yMax - yMin) / static_cast<float>(tilesH);
+            // The same proportion of tiles, as many as fit (the borders' rows and columns counted).
+            const double extra = hasBorder() ? 2.0 : 0.0;
+            const double ratio = (tilesW + extra) / (tilesH + extra);
+            const double targetW = std::sqrt(maxTiles * ratio) - extra, targetH = std::sqrt(maxTiles / ratio) - extra;
+            tilesH = std::max<int64_t>(1, count(std::floor(targetH)));
+            tilesW = std::max<int64_t>(1, std::min(count(std::floor(targetW)), count(std::floor(maxTiles / (tilesH + extra) - extra))));
+            reduced = true;
         }
     } else if (hasBorder()) {
         // Without the centre only the borders repeat, each along one axis.
-        tilesW = static_cast<int64_t>(std::ceil((xMax - xMin) / tileWidth));
-        tilesH = static_cast<int64_t>(std::ceil((yMax - yMin) / tileHeight));
         const double vertices = (tilesH + tilesW + 2.0) * 2.0 * 4.0;
         if (vertices > kMaxTiledVertices) {
-            tooMany();
-            const double ratio = double(tilesW) / double(tilesH);
-            const double targetW = (maxTiles - 4) / (2 * (1.0 + ratio));
-            const double targetH = targetW * ratio;
-            tilesW = static_cast<int64_t>(std::floor(targetW));
-            tilesH = static_cast<int64_t>(std::floor(targetH));
-            tileWidth = (xMax - xMin) / static_cast<float>(tilesW);
-            tileHeight = (yMax - yMin) / static_cast<float>(tilesH);
+            const double budget = maxTiles / 2.0 - 3.0; // tiles along both axes together, one spare for rounding up
+            const double share = double(tilesW) / double(tilesW + tilesH);
+            tilesW = tilesW > 0 ? std::max<int64_t>(1, count(std::floor(budget * share))) : 0;
+            tilesH = tilesH > 0 ? std::max<int64_t>(1, count(std::floor(budget * (1.0 - share)))) : 0;
+            reduced = true;
         }
     }
+    if (reduced) {
+        Debug::LogError("The tiled image '" + gameObject()->name() + "' would need more than " + std::to_string(kMaxTiledVertices) +
+                        " vertices; its tiles are drawn larger. A texture whose wrap mode is Repeat (not packed, without borders) "
+                        "tiles without this limit.");
+        if (tilesW > 0) tileWidth = (xMax - xMin) / static_cast<float>(tilesW);
+        if (tilesH > 0) tileHeight = (yMax - yMin) / static_cast<float>(tilesH);
+    }
 
-    if (m_fillCenter) {
+    if (centre) {
         for (int64_t j = 0; j < tilesH; ++j) {
             const float y1 = yMin + static_cast<float>(j) * tileHeight;
             float y2 = yMin + static_cast<float>(j + 1) * tileHeight;

@@ -188,12 +188,24 @@ void ApplyRectTransformDescription(RectTransform* rt, const json& d)
 // ---------------- validation ----------------
 
 namespace {
-void collectPaths(const json& d, const std::string& path, std::set<std::string>& out)
+constexpr int kMaxTemplateDepth = 64;
+
+std::string textOr(const json& d, const char* key, const char* fallback)
 {
+    auto it = d.find(key);
+    return it != d.end() && it->is_string() ? it->get<std::string>() : std::string(fallback);
+}
+
+void collectPaths(const json& d, const std::string& path, std::set<std::string>& out, int depth = 0)
+{
+    if (depth > kMaxTemplateDepth) return; // refused by validateObject
     out.insert(path);
     if (auto it = d.find("children"); it != d.end() && it->is_array())
         for (const auto& c : *it)
-            if (c.is_object()) collectPaths(c, path.empty() ? c.value("name", std::string("New Game Object")) : path + "/" + c.value("name", std::string("New Game Object")), out);
+            if (c.is_object()) {
+                const std::string name = textOr(c, "name", "New Game Object");
+                collectPaths(c, path.empty() ? name : path + "/" + name, out, depth + 1);
+            }
 }
 
 // Every reference and asset reference inside a component entry.
@@ -263,9 +275,13 @@ bool checkRect(const json& d, std::string& error)
 }
 
 bool validateObject(const json& d, const std::set<std::string>& paths, const std::function<bool(const std::string&)>& assetExists,
-                    std::string& error)
+                    std::string& error, int depth = 0)
 {
-    const std::string name = d.value("name", std::string("New Game Object"));
+    if (depth > kMaxTemplateDepth) {
+        error = "object descriptions nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
+        return false;
+    }
+    const std::string name = textOr(d, "name", "New Game Object");
     if (auto it = d.find("rectTransform"); it != d.end() && !checkRect(*it, error)) {
         error = name + ": " + error;
         return false;
@@ -273,13 +289,13 @@ bool validateObject(const json& d, const std::set<std::string>& paths, const std
     if (auto it = d.find("components"); it != d.end() && it->is_array())
         for (const auto& c : *it) {
             if (!ui::TemplateTypes::ValidateComponent(c, error) || !checkReferences(c, paths, assetExists, error)) {
-                error = name + ": " + c.value("type", std::string("?")) + ": " + error;
+                error = name + ": " + (c.is_object() ? textOr(c, "type", "?") : std::string("?")) + ": " + error;
                 return false;
             }
         }
     if (auto it = d.find("children"); it != d.end() && it->is_array())
         for (const auto& c : *it)
-            if (c.is_object() && !validateObject(c, paths, assetExists, error)) return false;
+            if (c.is_object() && !validateObject(c, paths, assetExists, error, depth + 1)) return false;
     return true;
 }
 } // namespace
