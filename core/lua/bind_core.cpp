@@ -23,6 +23,7 @@ namespace lua {
 
 void BindConfig();    // bind_config.cpp
 void BindResources(); // bind_resources.cpp
+void BindDownload();  // bind_download.cpp
 
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
@@ -294,6 +295,7 @@ void BindCore()
     bindPlatform();
     BindResources();
     BindConfig();
+    BindDownload();
 }
 
 } // namespace lua

@@ -4,16 +4,10 @@
 #include "platform/net/http_request.h"
 #include "platform/testing/sandbox.h"
 #include "platform/testing/step_until.h"
+#include "tests/support/blackhole.h"
 #include "tests/support/resource_server.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -25,6 +19,7 @@ using engine::testing::StepUntil;
 using net::HttpRequest;
 using net::HttpResponse;
 using net::RequestState;
+using resserver::Blackhole;
 using resserver::Fault;
 using resserver::ResourceServer;
 
@@ -77,41 +72,6 @@ protected:
     void SetUp() override { net::SetMaxConnectionsPerServer(6); }
     engine::testing::Sandbox sandbox{"http_client_test"};
     ResourceServer server;
-};
-
-// A listener whose accept queue is full: further connections never complete.
-class Blackhole {
-public:
-    Blackhole()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        ::listen(m_listen, 0);
-        socklen_t len = sizeof addr;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        m_port = ntohs(addr.sin_port);
-        for (int i = 0; i < 8; ++i) {
-            const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            m_fillers.push_back(s);
-            ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-            pollfd p{s, POLLOUT, 0};
-            if (::poll(&p, 1, 200) == 0) break; // this one hangs: the queue is full
-        }
-    }
-    ~Blackhole()
-    {
-        for (int s : m_fillers) ::close(s);
-        ::close(m_listen);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/x"; }
-
-private:
-    int m_listen = -1;
-    int m_port = 0;
-    std::vector<int> m_fillers;
 };
 
 TEST_F(HttpClientTest, BodyStreamsInFragmentsOfTheGivenSizeInArrivalOrder)
@@ -194,7 +154,7 @@ TEST_F(HttpClientTest, EveryWayARequestEndsHasItsState)
         {server.base() + "/stalls", RequestState::TimedOut, true, 200},
         {server.base() + "/drops", RequestState::Error, true, 200},
         {"http://127.0.0.1:1/x", RequestState::Error, false, 0},
-        {blackhole.url(), RequestState::ConnectionTimedOut, false, 0},
+        {blackhole.base() + "/x", RequestState::ConnectionTimedOut, false, 0},
         {"gopher://127.0.0.1/x", RequestState::Error, false, 0},
     };
     std::vector<std::unique_ptr<Seen>> seen;

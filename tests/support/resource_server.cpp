@@ -423,10 +423,12 @@ bool ResourceServer::Answer(int fd, const RequestRecord& request, bool clientWan
         announced = std::max<int64_t>(0, length + fault->bytes);
         closeAfter = true;
     }
-    if (fault && (fault->kind == Fault::Kind::StallAfter || fault->kind == Fault::Kind::DropAfter)) closeAfter = true;
+    const bool noLength = fault && fault->kind == Fault::Kind::NoLength;
+    if (fault && (fault->kind == Fault::Kind::StallAfter || fault->kind == Fault::Kind::DropAfter || noLength)) closeAfter = true;
     const int status = ranged ? 206 : 200;
-    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\nContent-Length: " +
-                       std::to_string(announced) + "\r\nAccept-Ranges: bytes\r\n" + validators + resource->extraHeaders;
+    std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason(status) + "\r\n" +
+                       (noLength ? std::string() : "Content-Length: " + std::to_string(announced) + "\r\n") +
+                       "Accept-Ranges: bytes\r\n" + validators + resource->extraHeaders;
     if (ranged) head += "Content-Range: bytes " + std::to_string(from) + "-" + std::to_string(last) + "/" + std::to_string(size) + "\r\n";
     if (closeAfter) head += "Connection: close\r\n";
     head += "\r\n";

@@ -3,7 +3,8 @@
 // persistent connections, entity tags and modification dates, Content-Length, single ranges ("bytes=a-"
 // or "bytes=a-b") answered 206 (under If-Range only while the validator still matches, otherwise the
 // whole body with 200), 416 for a range past the end, and fault modes for the error paths: a stall after
-// some bytes, a dropped connection, a slow trickle, a wrong Content-Length, a fixed status.
+// some bytes, a dropped connection, a slow trickle, a wrong Content-Length, no Content-Length, a fixed
+// status.
 //
 // Module versions are published in the resource-server layout the hot update reads:
 //   /android/<version>/<file name>.vq123        (the query, "?bid=...&rid=...", is ignored)
@@ -32,7 +33,8 @@ struct Resource {
 };
 
 struct Fault {
-    enum class Kind { None, StallAfter, DropAfter, Trickle, WrongLength, Status };
+    // NoLength: no "Content-Length"; the body ends when the connection closes.
+    enum class Kind { None, StallAfter, DropAfter, Trickle, WrongLength, Status, NoLength };
     Kind kind = Kind::None;
     // StallAfter, DropAfter: body bytes sent before the stall or the drop. Trickle: bytes per step.
     // WrongLength: added to the true length in "Content-Length" (the connection closes after the body).
@@ -46,6 +48,7 @@ struct Fault {
     static Fault Trickle(int64_t step, int intervalMs, int times = -1) { return {Kind::Trickle, step, intervalMs, 0, times}; }
     static Fault WrongLength(int64_t delta, int times = -1) { return {Kind::WrongLength, delta, 0, 0, times}; }
     static Fault WithStatus(int status, int times = -1) { return {Kind::Status, 0, 0, status, times}; }
+    static Fault NoLength(int times = -1) { return {Kind::NoLength, 0, 0, 0, times}; }
 };
 
 struct RequestRecord {
