@@ -54,8 +54,9 @@ bool parseInt64(std::string_view text, int64_t& out)
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// "bytes first-last/total" (total may be "*", then -1).
-bool parseContentRange(std::string_view value, int64_t& first, int64_t& total)
+} // namespace
+
+bool DownloadOne::ParseContentRange(std::string_view value, int64_t& first, int64_t& total)
 {
     if (value.rfind("bytes ", 0) != 0) return false;
     value.remove_prefix(6);
@@ -70,6 +71,8 @@ bool parseContentRange(std::string_view value, int64_t& first, int64_t& total)
     }
     return parseInt64(totalText, total) && total > last && last >= first;
 }
+
+namespace {
 
 // ReadAllLines: lines end at "\r\n", "\n" or "\r".
 std::vector<std::string> readLines(const std::string& path)
@@ -190,7 +193,8 @@ bool DownloadOne::CheckAnswer(net::HttpResponse& resp)
 {
     const int status = resp.statusCode();
     if (status == 200) {
-        lDownloadSize = 0;
+        // Nothing of the resume point counts any more; what this answer has brought so far does.
+        lDownloadSize = m_lProgressBytes;
         lContinueStartSize = 0;
         removeFile(m_strFileTmpPath);
         m_lExpectedSize = resp.contentLength();
@@ -202,7 +206,7 @@ bool DownloadOne::CheckAnswer(net::HttpResponse& resp)
     } else if (status == 206) {
         // The bytes must continue the temporary file exactly.
         int64_t first = -1, total = -1;
-        const bool parsed = parseContentRange(resp.GetFirstHeaderValue("Content-Range"), first, total);
+        const bool parsed = ParseContentRange(resp.GetFirstHeaderValue("Content-Range"), first, total);
         const int64_t expected = m_lRangeFrom < 0 ? 0 : m_lRangeFrom;
         if (!parsed || first != expected) {
             engine::Debug::LogError(fmt::format("DownloadOne: the answer's range \"{}\" does not start at byte {}: {}",

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace net {
@@ -65,6 +66,8 @@ public:
 
     // The clock of lDownloadActiveTime: a monotonic time in ticks of 100 ns.
     static int64_t NowTicks();
+    // A Content-Range value "bytes first-last/total" (total -1 for "*"); false when it is not one.
+    static bool ParseContentRange(std::string_view value, int64_t& first, int64_t& total);
 
     const std::string& url() const { return m_downloadUrl; }
     const std::string& filePath() const { return m_strFilePath; }

@@ -192,6 +192,14 @@ void ResourceServer::PutResource(const std::string& path, Resource resource)
     m_resources[path] = std::move(resource);
 }
 
+void ResourceServer::PutRaw(const std::string& path, std::string answer)
+{
+    Resource r;
+    r.body = std::make_shared<const std::string>(std::move(answer));
+    r.raw = true;
+    PutResource(path, std::move(r));
+}
+
 void ResourceServer::SetLookup(std::function<std::optional<Resource>(const std::string&)> lookup)
 {
     std::lock_guard lock(m_mutex);
@@ -392,6 +400,10 @@ bool ResourceServer::Answer(int fd, const RequestRecord& request, bool clientWan
     }
     if (!resource && lookup) resource = lookup(request.path);
     if (!resource || !resource->body) return simple(404, "");
+    if (resource->raw) {
+        sendAll(fd, resource->body->data(), resource->body->size());
+        return false;
+    }
 
     const std::optional<Fault> fault = TakeFault(request.path);
     if (fault && fault->kind == Fault::Kind::Status) return simple(fault->status, "");

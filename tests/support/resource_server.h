@@ -30,6 +30,7 @@ struct Resource {
     std::string lastModified; // sent as "Last-Modified" unless empty
     int status = 200;         // another status is sent with the body whole, ranges ignored
     std::string extraHeaders; // further header lines, each ended by "\r\n"
+    bool raw = false;         // the body is the whole answer, head included; the connection closes after it
 };
 
 struct Fault {
@@ -79,6 +80,8 @@ public:
     void Redirect(const std::string& path, const std::string& location, int status = 302);
     // Content with a status and header lines of its own.
     void PutResource(const std::string& path, Resource resource);
+    // An answer given byte for byte, head included (then the connection closes).
+    void PutRaw(const std::string& path, std::string answer);
     // Supplies content for paths that were not put.
     void SetLookup(std::function<std::optional<Resource>(const std::string& path)> lookup);
 

@@ -5,9 +5,11 @@
 //   fishpack list PACKAGE_FILE [--settings settings.json]
 //   fishpack keygen OUT_PREFIX
 //   fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT
+//   fishpack filelist MODULE_FOLDER
 //
 // The data key comes from the settings file ("packages.key", 112 hex digits, and "packages.gap"),
 // else the built-in key. It is never printed.
+#include "core/download/file_list.h"
 #include "platform/engine/resources/data_codec.h"
 #include "platform/engine/resources/module_builder.h"
 #include "platform/engine/settings.h"
@@ -15,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +35,7 @@ constexpr const char* kUsage =
     "       fishpack list PACKAGE_FILE [--settings FILE]\n"
     "       fishpack keygen OUT_PREFIX\n"
     "       fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT\n"
+    "       fishpack filelist MODULE_FOLDER\n"
     "\n"
     "build  packs the module folder SOURCE_FOLDER (named after the module, e.g. StartUp) into\n"
     "       OUTPUT_ROOT/<module in lower case>/: one .pkg file per package, abmap.txt and the\n"
@@ -42,6 +46,8 @@ constexpr const char* kUsage =
     "       out of the content).\n"
     "sign   signs every SOURCE_FOLDER/**/*.lua into OUTPUT_ROOT/LuaScript/ with the same layout:\n"
     "       the persistent script folder the host runs only after the signature verifies.\n"
+    "filelist writes MODULE_FOLDER/files.dat, the list the hot update reads: one line per file\n"
+    "       below the folder, name<TAB>CRC-32 (lower-case hex)<TAB>size in bytes.\n"
     "--settings FILE  a host settings file whose \"packages.key\" (112 hex digits) and\n"
     "                 \"packages.gap\" give the data key; the built-in key otherwise.\n";
 
@@ -196,6 +202,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "fishpack: %s\n", e.what());
             return 1;
         }
+    }
+    if (args[0] == "filelist") {
+        if (args.size() != 2) return usage("filelist needs MODULE_FOLDER");
+        std::string list;
+        if (!Common::Util::FileList::ForFolder(args[1], list, error)) {
+            std::fprintf(stderr, "fishpack: %s\n", error.c_str());
+            return 1;
+        }
+        const std::filesystem::path out = std::filesystem::path(args[1]) / "files.dat";
+        try {
+            writeAll(out, list.data(), list.size());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fishpack: %s\n", e.what());
+            return 1;
+        }
+        const auto lines = std::count(list.begin(), list.end(), '\n');
+        std::printf("%ld files listed in %s\n", static_cast<long>(lines), out.c_str());
+        return 0;
     }
     return usage("unknown command " + args[0]);
 }
