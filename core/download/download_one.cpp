@@ -234,10 +234,12 @@ void DownloadOne::OnRequestFinished(net::HttpRequest* req, net::HttpResponse* re
             if (!CheckAnswer(*resp)) return;
         }
         if (status == 200 || status == 206) {
-            const auto fragments = resp->GetStreamedFragments();
+            auto fragments = resp->GetStreamedFragments();
             if (!fragments.empty()) {
                 lDownloadActiveTime = NowTicks();
-                if (!AppendFragments(fragments)) {
+                const bool written = AppendFragments(fragments);
+                net::HttpResponse::RecycleFragments(std::move(fragments));
+                if (!written) {
                     FailRunning(-static_cast<int>(RequestState::Error));
                     return;
                 }

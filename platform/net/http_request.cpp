@@ -39,6 +39,43 @@ RequestState stateOf(TransferEnd end)
     return RequestState::Error;
 }
 
+// Buffers of streamed fragments for reuse: a fresh buffer costs a page fault for every page it fills.
+class FragmentPool {
+public:
+    static FragmentPool& Get()
+    {
+        static FragmentPool* pool = new FragmentPool; // used by the I/O thread until the process ends
+        return *pool;
+    }
+    std::vector<uint8_t> Take(size_t capacity)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            for (size_t i = m_free.size(); i-- > 0;)
+                if (m_free[i].capacity() == capacity) {
+                    std::vector<uint8_t> v = std::move(m_free[i]);
+                    m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
+                    return v;
+                }
+        }
+        std::vector<uint8_t> v;
+        v.reserve(capacity);
+        return v;
+    }
+    void Give(std::vector<uint8_t>&& v)
+    {
+        if (v.capacity() == 0) return;
+        v.clear();
+        std::lock_guard lock(m_mutex);
+        if (m_free.size() < kKept) m_free.push_back(std::move(v));
+    }
+
+private:
+    static constexpr size_t kKept = 32;
+    std::mutex m_mutex;
+    std::vector<std::vector<uint8_t>> m_free;
+};
+
 } // namespace
 
 // Hands the I/O thread's reports to the main thread: requests with news wait in `ready` until the
@@ -162,7 +199,7 @@ struct HttpRequest::Pipe : TransferListener {
         }
         downloaded += static_cast<int64_t>(size);
         while (size > 0) {
-            if (partial.capacity() < fragmentSize) partial.reserve(fragmentSize);
+            if (partial.capacity() < fragmentSize) partial = FragmentPool::Get().Take(fragmentSize);
             const size_t take = std::min(size, fragmentSize - partial.size());
             partial.insert(partial.end(), data, data + take);
             data += take;
@@ -210,6 +247,12 @@ std::string HttpResponse::GetFirstHeaderValue(std::string_view name) const
 bool HttpResponse::HasHeader(std::string_view name) const
 {
     return std::any_of(m_headers.begin(), m_headers.end(), [&](const auto& h) { return sameName(h.first, name); });
+}
+
+void HttpResponse::RecycleFragments(std::vector<std::vector<uint8_t>>&& fragments)
+{
+    for (auto& f : fragments) FragmentPool::Get().Give(std::move(f));
+    fragments.clear();
 }
 
 int64_t HttpResponse::contentLength() const
@@ -336,12 +379,13 @@ void HttpRequest::Deliver()
         progress(this, downloaded, total);
     }
     if (!fragments.empty() || done) {
-        m_response.m_fragments = aborted ? decltype(fragments){} : std::move(fragments);
+        if (aborted) HttpResponse::RecycleFragments(std::move(fragments));
+        else m_response.m_fragments = std::move(fragments);
         if (m_onFinished && (!aborted || done)) {
             FinishedCallback finished = m_onFinished;
             finished(this, m_haveResponse && !aborted ? &m_response : nullptr);
         }
-        m_response.m_fragments.clear();
+        HttpResponse::RecycleFragments(std::move(m_response.m_fragments));
     }
     if (m_ended) Delivery::Get().Forget(this);
 }

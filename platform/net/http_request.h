@@ -12,7 +12,7 @@
 //   request->SetRangeHeader(offset);
 //   request->Send();
 //
-// Fragments a callback does not take are dropped. The transfer pauses while more than a few fragments
+// Fragments a callback does not take are dropped (and their buffers reused). The transfer pauses while more than a few fragments
 // wait for the main thread, so memory stays bounded however slow the frames are.
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +48,8 @@ public:
     int64_t contentLength() const;
     // The fragments collected since the previous call, in arrival order.
     std::vector<std::vector<uint8_t>> GetStreamedFragments() { return std::exchange(m_fragments, {}); }
+    // Hands fragments back once their bytes are used, so that later fragments reuse the buffers.
+    static void RecycleFragments(std::vector<std::vector<uint8_t>>&& fragments);
 
 private:
     friend class HttpRequest;
