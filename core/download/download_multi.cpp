@@ -247,7 +247,7 @@ void DownloadMulti::FinishIfDone()
 void DownloadMulti::OnSingleFileDownloadFailed(DownloadTask* raw, int iStatusCode)
 {
     engine::Debug::Log(fmt::format("OnSingleFileDownloadFailed [{0}] downloading[{1}] task[{2}] iStatusCode[{3}] connect[{4}]",
-                                   raw->downFileInfo.strFileName, m_bDownloading, m_listDownloadWork.size(), iStatusCode,
+                                   raw->downFileInfo.strFileName, m_bDownloading ? "True" : "False", m_listDownloadWork.size(), iStatusCode,
                                    m_iMaxConnectServer));
     if (!m_bDownloading) return;
     if (iStatusCode == -6 && m_iMaxConnectServer > 1) {

@@ -112,7 +112,7 @@ TEST_F(DownloadMultiTest, ConnectionTimeOutsLowerTheLimitOneByOneDownToOne)
     for (const auto& line : capture.lines)
         if (line.find("max connect server: ") != std::string::npos) limits.push_back(line.substr(line.rfind(' ') + 1));
     EXPECT_EQ(limits, (std::vector<std::string>{"7", "6", "5", "4", "3", "2", "1"}));
-    EXPECT_TRUE(logged("OnSingleFileDownloadFailed ["));
+    EXPECT_TRUE(logged("OnSingleFileDownloadFailed [a] downloading[True] task["));
     EXPECT_TRUE(logged("iStatusCode[-6] connect[1]"));
 }
 
