@@ -110,19 +110,21 @@ void DownloadMulti::StartNext()
 void DownloadMulti::CheckStalls()
 {
     const int64_t now = DownloadOne::NowTicks();
+    const auto stalled = [&](const TaskPtr& t) { return now - t->downloadOne->lDownloadActiveTime >= m_lSingleDownloadTimeCount; };
+    if (std::none_of(m_listDownloadWork.begin(), m_listDownloadWork.end(), stalled)) return;
     // A restart may fail at once and change the lists: walk a copy and skip what has left.
     const std::vector<TaskPtr> running = m_listDownloadWork;
     for (const TaskPtr& task : running) {
         if (!m_bDownloading) return;
         if (std::find(m_listDownloadWork.begin(), m_listDownloadWork.end(), task) == m_listDownloadWork.end()) continue;
-        DownloadOne& one = *task->downloadOne;
-        if (now - one.lDownloadActiveTime < m_lSingleDownloadTimeCount) continue;
+        if (!stalled(task)) continue;
         if (task->timeoutCount > 2) {
             FailBatch(kStalledCode);
             return;
         }
         ++task->timeoutCount;
         engine::Debug::Log("Restart download timeout file: " + task->downFileInfo.strFileName);
+        DownloadOne& one = *task->downloadOne;
         const std::string url = one.url(), path = one.filePath();
         one.Stop();
         one.Start(url, path);

@@ -1,5 +1,7 @@
 #include "core/download/file_list.h"
 
+#include "core/util/io_helper.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -19,6 +21,23 @@ namespace {
 bool isWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 } // namespace
+
+std::optional<std::string> FileList::ReadListFile(const std::string& path, std::string* why)
+{
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        if (why) *why = "is missing";
+        return std::nullopt;
+    }
+    if (size > kMaxListBytes) {
+        if (why) *why = fmt::format("has {} bytes, more than {}", size, kMaxListBytes);
+        return std::nullopt;
+    }
+    auto text = IOHelper::ReadFile(path);
+    if (!text && why) *why = "cannot be read";
+    return text;
+}
 
 std::vector<FileListEntry> FileList::Parse(std::string_view text)
 {

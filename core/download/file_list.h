@@ -19,6 +19,11 @@ struct FileListEntry {
 
 class FileList {
 public:
+    // The longest list read (a list of 100,000 files is about 6 MB).
+    static constexpr uintmax_t kMaxListBytes = 16u << 20;
+
+    // The text of a list file; none when it is missing, unreadable or too long (`why` completes "the list ...").
+    static std::optional<std::string> ReadListFile(const std::string& path, std::string* why = nullptr);
     // Lines split at line feeds, fields at tabs; lines without exactly three fields are skipped.
     static std::vector<FileListEntry> Parse(std::string_view text);
     // A decimal int with optional white space and sign around it; 0 when it is not one.

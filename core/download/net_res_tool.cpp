@@ -171,9 +171,10 @@ void NetResTool::DeleteRubbish()
 void NetResTool::OnDownFilesDatSuccess()
 {
     const std::string path = PlatformAPI::GetDownPathFull(m_strResModuleName, "files.dat");
-    const auto text = IOHelper::ReadFile(path);
+    std::string why;
+    const auto text = FileList::ReadListFile(path, &why);
     if (!text || FileList::Parse(*text).empty()) {
-        engine::Debug::LogError("NetResTool: the downloaded list has no valid line: " + path);
+        engine::Debug::LogError("NetResTool: the downloaded list " + (text ? std::string("has no valid line") : why) + ": " + path);
         OnDownFailed(-4);
         return;
     }

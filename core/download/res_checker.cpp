@@ -72,12 +72,15 @@ void ResChecker::Step()
     if (m_state == ST_START) {
         m_listFiles.clear();
         const std::string listPath = m_strDownDirPath + m_strResModuleName + "/files.dat";
-        if (const auto text = IOHelper::ReadFile(listPath)) {
+        std::string why;
+        const auto text = FileList::ReadListFile(listPath, &why);
+        if (!text && IOHelper::Exists(listPath)) engine::Debug::LogError("ResChecker: the list " + why + ": " + listPath);
+        if (text) {
             for (FileListEntry& e : FileList::Parse(*text)) {
-                std::string why;
-                if (!FileList::IsContainedName(e.name, &why)) {
+                std::string reason;
+                if (!FileList::IsContainedName(e.name, &reason)) {
                     engine::Debug::LogError(fmt::format("ResChecker: refused file name \"{}\" in {} ({})", FileList::Printable(e.name),
-                                                        listPath, why));
+                                                        listPath, reason));
                     continue;
                 }
                 m_listFiles.push_back({std::move(e.name), std::move(e.crc), e.size});

@@ -89,7 +89,9 @@ TEST_F(DownloadFuzzTest, DamagedSideFilesAndAnswersEndTheDownload)
         StepFor(5ms);
         EXPECT_EQ(ends, 1);
         // Whatever came, a file in place has the length its answer announced; the plain server's is whole.
-        if (!useRaw && Exists(target)) EXPECT_TRUE(ReadFile(target) == body) << "round " << round;
+        if (!useRaw && Exists(target)) {
+            EXPECT_TRUE(ReadFile(target) == body) << "round " << round;
+        }
         std::error_code ec;
         for (const char* suffix : {"", ".tmp", ".bf"}) fs::remove(target + suffix, ec);
     }

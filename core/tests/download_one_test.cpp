@@ -134,7 +134,9 @@ TEST_F(DownloadOneTest, SideFilesThatCannotBeTrustedAreDroppedBeforeTheRequest)
         EXPECT_EQ(d->lContinueStartSize, 0);
         ASSERT_TRUE(StepUntil([&] { return ended(); }));
         EXPECT_EQ(server.requests()[0].header("Range"), "");
-        if (c.log) EXPECT_TRUE(logged(c.log));
+        if (c.log) {
+            EXPECT_TRUE(logged(c.log));
+        }
         EXPECT_EQ(successes, 1);
         EXPECT_TRUE(ReadFile(target()) == body);
     }
@@ -207,7 +209,9 @@ TEST_F(DownloadOneTest, FailuresReportTheirCodeAndLeaveResumableSideFiles)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].url);
         EXPECT_EQ(codes[i], std::vector<int>{cases[i].code});
-        if (cases[i].log) EXPECT_TRUE(logged(cases[i].log));
+        if (cases[i].log) {
+            EXPECT_TRUE(logged(cases[i].log));
+        }
         EXPECT_TRUE(logged("OnDownloadFailed iStatusCode = " + std::to_string(cases[i].code) + "  m_downloadUrl = " + cases[i].url));
         EXPECT_EQ(SizeOf(target("m/f" + std::to_string(i)) + ".tmp"), cases[i].kept);
         EXPECT_FALSE(Exists(target("m/f" + std::to_string(i))));

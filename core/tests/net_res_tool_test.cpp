@@ -152,6 +152,11 @@ TEST_F(NetResToolTest, FailuresEndTheRunWithTheirResult)
     const Case cases[] = {
         {"no list", [&] { server.Remove(version2); }, 1, false},
         {"a list without a valid line", [&] { server.Put(version2, "one field\nand\ttwo\n\n"); }, 1, false},
+        {"a list too long to read", [&] {
+             std::string list;
+             while (list.size() <= FileList::kMaxListBytes) list += "x.pkg\t1a2b\t10\n";
+             server.Put(version2, list);
+         }, 1, false},
         {"a listed file the server lacks", [&] { server.Put(version2, "gone.pkg\t1a2b\t10\n"); }, 2, true},
         {"a file whose bytes differ from the list", [&] {
              server.Put(version2, "x.pkg\t1a2b\t3\n");
@@ -171,6 +176,7 @@ TEST_F(NetResToolTest, FailuresEndTheRunWithTheirResult)
         EXPECT_EQ(tool->state(), NetResTool::ST_NO);
     }
     EXPECT_TRUE(logged("NetResTool: the downloaded list has no valid line"));
+    EXPECT_TRUE(logged("NetResTool: the downloaded list has 16777"));
 }
 
 TEST_F(NetResToolTest, StopDownInEveryWaitingStateEndsWithThreeOnce)

@@ -10,23 +10,6 @@
 namespace engine {
 namespace {
 
-// "scheme" of "scheme://rest", lower-cased; empty when the text has no scheme (a plain path).
-std::string schemeOf(const std::string& url, std::string& rest)
-{
-    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
-    size_t i = 1;
-    while (i < url.size()) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.')) break;
-        ++i;
-    }
-    if (url.compare(i, 3, "://") != 0) return {};
-    std::string scheme = url.substr(0, i);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    rest = url.substr(i + 3);
-    return scheme;
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -119,8 +102,8 @@ WebRequest::~WebRequest()
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url)
 {
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-    std::string rest;
-    const std::string scheme = schemeOf(request->m_url, rest);
+    const std::string scheme = net::SchemeOf(request->m_url);
+    const std::string rest = scheme.empty() ? std::string() : request->m_url.substr(scheme.size() + 3);
     if (scheme == "http" || scheme == "https") {
         request->StartHttp();
     } else if (scheme.empty() || scheme == "file") {

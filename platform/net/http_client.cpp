@@ -33,18 +33,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The scheme of a URL ("http" of "HTTP://x"), lower-cased; empty without one.
-std::string schemeOf(std::string_view url)
-{
-    const size_t colon = url.find("://");
-    if (colon == std::string_view::npos || colon == 0) return {};
-    for (size_t i = 0; i < colon; ++i) {
-        const unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.')) return {};
-    }
-    return lowerCase(url.substr(0, colon));
-}
-
 struct Transfer {
     HttpClient::Id id = 0;
     TransferSpec spec;
@@ -103,7 +91,7 @@ std::string failureText(CURLcode code, const Transfer& t)
         long redirects = 0;
         curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
         curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
-        const std::string scheme = effective ? schemeOf(effective) : std::string();
+        const std::string scheme = effective ? SchemeOf(effective) : std::string();
         if (redirects > 0 && !scheme.empty() && scheme != "http" && scheme != "https")
             return "Unsupported protocol: " + scheme;
         return "Malformed response";
@@ -312,7 +300,7 @@ void HttpClient::Impl::StartWaiting()
 
 void HttpClient::Impl::Launch(Transfer& t)
 {
-    const std::string scheme = schemeOf(t.spec.url);
+    const std::string scheme = SchemeOf(t.spec.url);
     if (scheme != "http" && scheme != "https") {
         Finish(t.id, {TransferEnd::Failed, scheme.empty() ? "Malformed URL" : "Unsupported protocol: " + scheme});
         return;
@@ -424,9 +412,22 @@ void HttpClient::SetMaxConnectionsPerServer(int limit)
 
 int HttpClient::MaxConnectionsPerServer() const { return m_impl->maxPerServer.load(); }
 
+std::string SchemeOf(std::string_view url)
+{
+    if (url.empty() || !std::isalpha(static_cast<unsigned char>(url[0]))) return {};
+    size_t i = 1;
+    while (i < url.size()) {
+        const unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!(std::isalnum(c) || c == '+' || c == '-' || c == '.')) break;
+        ++i;
+    }
+    if (url.substr(i, 3) != "://") return {};
+    return lowerCase(url.substr(0, i));
+}
+
 std::string ServerKeyOf(std::string_view url)
 {
-    const std::string scheme = schemeOf(url);
+    const std::string scheme = SchemeOf(url);
     if (scheme != "http" && scheme != "https") return {};
     CURLU* u = curl_url();
     if (!u) return {};

@@ -86,6 +86,9 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// The scheme of "scheme://rest" in lower case ("http" of "HTTP://x"); empty when the text has none.
+std::string SchemeOf(std::string_view url);
+
 // "scheme://host:port" of an http or https URL in lower case (the port filled in), or empty when the URL
 // has none of these schemes or does not parse.
 std::string ServerKeyOf(std::string_view url);

@@ -1,8 +1,9 @@
 #include "platform/net/remote_size.h"
 
+#include "platform/net/http_client.h"
+
 #include <curl/curl.h>
 
-#include <cctype>
 #include <mutex>
 
 namespace net {
@@ -32,14 +33,6 @@ size_t countHead(char* data, size_t size, size_t count, void* user)
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-std::string lowerScheme(const std::string& url)
-{
-    const size_t colon = url.find("://");
-    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return scheme;
-}
-
 } // namespace
 
 bool QueryRemoteSize(const std::string& url, int64_t& bytes, std::string* error)
@@ -49,7 +42,7 @@ bool QueryRemoteSize(const std::string& url, int64_t& bytes, std::string* error)
         if (error) *error = std::move(why);
         return false;
     };
-    const std::string scheme = lowerScheme(url);
+    const std::string scheme = SchemeOf(url);
     const bool ftp = scheme == "ftp";
     if (!ftp && scheme != "http" && scheme != "https") return fail("Unsupported protocol: " + scheme);
 
