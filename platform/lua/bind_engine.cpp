@@ -58,6 +58,7 @@ void BindEngine()
     enginebind::RegisterMath();
     enginebind::RegisterObjects();
     enginebind::RegisterServices();
+    enginebind::RegisterAnimation();
 }
 
 const ClassInfo* ResolveTypeArg(lua_State* L, int index)

@@ -3,6 +3,7 @@
 #include "platform/engine/core.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/resources/package_format.h"
+#include "platform/engine/scene_file.h"
 #include "platform/engine/texture.h"
 
 #include <nlohmann/json.hpp>
@@ -97,13 +98,7 @@ std::map<std::string, Loader, std::less<>>& loaders()
         t["scene"] = {[](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {
                           auto doc = prepareJson(bytes, error);
                           if (!doc) return nullptr;
-                          const auto& j = *std::static_pointer_cast<nlohmann::json>(doc);
-                          if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-                              error = "a scene needs an \"objects\" array";
-                              return nullptr;
-                          }
-                          for (const auto& o : j["objects"])
-                              if (!Prefab::Validate(o, error)) return nullptr;
+                          if (!SceneFile::Validate(*std::static_pointer_cast<nlohmann::json>(doc), error)) return nullptr;
                           return doc;
                       },
                       [](const std::string& name, const AssetKinds::Prepared& p, std::string&) -> Object* {

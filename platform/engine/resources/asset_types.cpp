@@ -331,62 +331,9 @@ Prefab::Prefab(std::string name, nlohmann::json description)
 {
 }
 
-namespace {
-bool validateObject(const nlohmann::json& d, int depth, int maxDepth, std::string& error)
-{
-    if (!d.is_object()) {
-        error = "an object description must be a JSON object";
-        return false;
-    }
-    if (depth > maxDepth) {
-        error = "object descriptions nest deeper than " + std::to_string(maxDepth) + " levels";
-        return false;
-    }
-    const auto typed = [&](const char* key, bool (nlohmann::json::*test)() const noexcept, const char* what) {
-        auto it = d.find(key);
-        if (it == d.end() || ((*it).*test)()) return true;
-        error = std::string("\"") + key + "\" must be " + what;
-        return false;
-    };
-    if (!typed("name", &nlohmann::json::is_string, "a text") || !typed("tag", &nlohmann::json::is_string, "a text") ||
-        !typed("active", &nlohmann::json::is_boolean, "true or false") ||
-        !typed("keepAcrossLoads", &nlohmann::json::is_boolean, "true or false") ||
-        !typed("layer", &nlohmann::json::is_number_integer, "an integer"))
-        return false;
-    for (const char* key : {"position", "rotation", "scale"}) {
-        auto it = d.find(key);
-        if (it == d.end()) continue;
-        if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-            error = std::string("\"") + key + "\" must be three numbers";
-            return false;
-        }
-    }
-    if (auto it = d.find("components"); it != d.end()) {
-        if (!it->is_array()) {
-            error = "\"components\" must be an array";
-            return false;
-        }
-        for (const auto& c : *it)
-            if (!c.is_object() || (c.contains("type") && !c["type"].is_string())) {
-                error = "every component must be an object with a text \"type\"";
-                return false;
-            }
-    }
-    if (auto it = d.find("children"); it != d.end()) {
-        if (!it->is_array()) {
-            error = "\"children\" must be an array";
-            return false;
-        }
-        for (const auto& child : *it)
-            if (!validateObject(child, depth + 1, maxDepth, error)) return false;
-    }
-    return true;
-}
-} // namespace
-
 bool Prefab::Validate(const nlohmann::json& description, std::string& error, int maxDepth)
 {
-    return validateObject(description, 0, maxDepth, error);
+    return SceneFile::ValidateObject(description, error, maxDepth);
 }
 
 GameObject* Prefab::Instantiate(Transform* parent) const
