@@ -1,6 +1,7 @@
 #include "core/download/file_list.h"
 
 #include "core/util/io_helper.h"
+#include "platform/sys/paths.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,41 +87,7 @@ std::optional<uint32_t> FileList::CrcValue(std::string_view text)
     return static_cast<uint32_t>(value);
 }
 
-bool FileList::IsContainedName(std::string_view name, std::string* why)
-{
-    const auto refuse = [why](const char* reason) {
-        if (why) *why = reason;
-        return false;
-    };
-    if (name.empty()) return refuse("empty name");
-    if (name.front() == '/') return refuse("absolute path");
-    if (name.size() >= 2 && name[1] == ':' && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
-        return refuse("drive letter");
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) return refuse("control character");
-        if (c == '\\') return refuse("backslash");
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return refuse("'..' segment");
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string FileList::Printable(std::string_view name)
-{
-    std::string out;
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) out += fmt::format("\\x{:02x}", b);
-        else out += c;
-    }
-    return out;
-}
+bool FileList::IsContainedName(std::string_view name) { return !name.empty() && sys::IsRelativeName(name); }
 
 std::optional<uint32_t> FileList::FileCrc32(const std::string& path, const std::atomic<bool>* cancel)
 {
@@ -160,9 +127,8 @@ bool FileList::ForFolder(const std::string& folder, std::string& list, std::stri
         if (!it->is_regular_file()) continue;
         const std::string name = fs::relative(it->path(), folder).generic_string();
         if (name == "files.dat") continue;
-        std::string why;
-        if (!IsContainedName(name, &why) || name.find('\t') != std::string::npos) {
-            error = "cannot list '" + Printable(name) + "': " + (why.empty() ? "tab in the name" : why);
+        if (!IsContainedName(name) || name.find('\t') != std::string::npos) {
+            error = "cannot list '" + sys::Printable(name) + "': the name cannot stand in a list";
             return false;
         }
         const uintmax_t size = it->file_size();

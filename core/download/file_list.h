@@ -34,11 +34,9 @@ public:
     // most 32 bits.
     static std::optional<uint32_t> CrcValue(std::string_view text);
 
-    // Whether a listed name stays below the module folder: not empty, relative, no ".." segment, no
-    // backslash, no drive letter, no NUL or other control character. `why` says what is wrong.
-    static bool IsContainedName(std::string_view name, std::string* why = nullptr);
-    // The name as a log line shows it, control bytes spelled out.
-    static std::string Printable(std::string_view name);
+    // Whether a listed name stays below the module folder by its letters: not empty, and relative with no
+    // ".." segment, backslash, drive letter or control character (sys::IsRelativeName).
+    static bool IsContainedName(std::string_view name);
 
     // CRC-32 (ZIP/zlib) of a whole file; none when it cannot be read, or when `cancel` turns true.
     static std::optional<uint32_t> FileCrc32(const std::string& path, const std::atomic<bool>* cancel = nullptr);

@@ -5,6 +5,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/net/http_request.h"
+#include "platform/sys/paths.h"
 
 #include <fmt/format.h>
 
@@ -155,12 +156,12 @@ void NetResTool::DeleteRubbish()
 {
     const std::string folder = PlatformAPI::GetAssetDownPath() + m_strResModuleName + "/";
     for (const std::string& name : m_listNeedDel) {
-        std::string why;
-        if (!FileList::IsContainedName(name, &why)) {
-            engine::Debug::LogError(fmt::format("DeleteRubbish: refused file name \"{}\" ({})", FileList::Printable(name), why));
+        const std::string path = folder + name;
+        if (!FileList::IsContainedName(name) || !sys::IsInside(folder, path)) {
+            engine::Debug::LogError(fmt::format("DeleteRubbish: refused file name \"{}\" (it would leave the module folder)",
+                                                sys::Printable(name)));
             continue;
         }
-        const std::string path = folder + name;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
         engine::Debug::Log("DeleteRubbish: " + path);

@@ -2,6 +2,7 @@
 
 #include "core/util/io_helper.h"
 #include "platform/engine/log.h"
+#include "platform/sys/paths.h"
 
 #include <fmt/format.h>
 
@@ -77,10 +78,9 @@ void ResChecker::Step()
         if (!text && IOHelper::Exists(listPath)) engine::Debug::LogError("ResChecker: the list " + why + ": " + listPath);
         if (text) {
             for (FileListEntry& e : FileList::Parse(*text)) {
-                std::string reason;
-                if (!FileList::IsContainedName(e.name, &reason)) {
-                    engine::Debug::LogError(fmt::format("ResChecker: refused file name \"{}\" in {} ({})", FileList::Printable(e.name),
-                                                        listPath, reason));
+                if (!FileList::IsContainedName(e.name)) {
+                    engine::Debug::LogError(fmt::format("ResChecker: refused file name \"{}\" in {} (it would leave the module folder)",
+                                                        sys::Printable(e.name), listPath));
                     continue;
                 }
                 m_listFiles.push_back({std::move(e.name), std::move(e.crc), e.size});
@@ -131,8 +131,13 @@ void ResChecker::RunJob(Job& job)
             const std::string crc = GetFileCRC(path, &job.cancel);
             if (job.cancel.load(std::memory_order_relaxed)) break;
             if (crc == file.strCrc) continue;
-            std::error_code ec;
-            fs::remove(path, ec);
+            // A link inside the folder may lead out: what lies out there is never deleted.
+            if (sys::IsInside(job.root + job.module, path)) {
+                std::error_code ec;
+                fs::remove(path, ec);
+            } else {
+                engine::Debug::LogError("ResChecker: " + path + " leads out of the module folder; not deleted");
+            }
         }
         auto packaged = job.streamCrc.find(file.strFileName);
         if (packaged != job.streamCrc.end() && packaged->second == file.strCrc &&

@@ -5,6 +5,7 @@
 
 #include "core/download/download_one.h"
 #include "core/download/file_list.h"
+#include "platform/sys/paths.h"
 #include "core/download/res_checker.h"
 
 using namespace dltest;
@@ -46,7 +47,7 @@ TEST_F(DownloadFuzzTest, DamagedListsNeverReachOutsideTheModuleFolder)
         WriteFile(files() / "mod" / "files.dat", list);
         for (const auto& e : FileList::Parse(list)) {
             if (FileList::IsContainedName(e.name)) {
-                EXPECT_EQ(fs::path(e.name).lexically_normal().string().rfind("..", 0), std::string::npos) << FileList::Printable(e.name);
+                EXPECT_EQ(fs::path(e.name).lexically_normal().string().rfind("..", 0), std::string::npos) << sys::Printable(e.name);
             }
         }
         ResChecker checker;

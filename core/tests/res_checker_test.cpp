@@ -4,6 +4,7 @@
 #include "download_fixture.h"
 
 #include "core/download/file_list.h"
+#include "platform/sys/paths.h"
 #include "core/download/res_checker.h"
 
 #include <algorithm>
@@ -142,6 +143,18 @@ TEST_F(ResCheckerTest, NamesThatWouldLeaveTheModuleFolderAreRefused)
     EXPECT_EQ(countLogged("ResChecker: refused file name"), static_cast<int>(std::size(names)));
 }
 
+TEST_F(ResCheckerTest, AStaleCopyBehindALinkLeadingOutIsNotDeleted)
+{
+    WriteFile(sandbox.folder / "elsewhere" / "victim.pkg", "not ours");
+    fs::create_directories(files() / "mod");
+    fs::create_directory_symlink(sandbox.folder / "elsewhere", files() / "mod" / "sub");
+    WriteFile(module("files.dat"), "sub/victim.pkg\t1234\t8\n");
+    EXPECT_EQ(check(), std::vector<std::string>{"sub/victim.pkg"});
+    EXPECT_EQ(ReadFile(sandbox.folder / "elsewhere" / "victim.pkg"), "not ours");
+    engine::Engine::Step(); // the worker's log line reaches the log between frames
+    EXPECT_TRUE(logged("leads out of the module folder; not deleted"));
+}
+
 TEST_F(ResCheckerTest, NoDownloadedListFindsNothingToDownload)
 {
     fs::create_directories(files());
@@ -237,7 +250,7 @@ TEST(FileListTest, LinesSizesAndCrcTexts)
     EXPECT_EQ(FileList::CrcValue("12g4"), std::nullopt);
     EXPECT_TRUE(FileList::IsContainedName("a/b.c/d..e/..f"));
     for (const std::string& bad : std::vector<std::string>{"", "/a", "..", "a/..", "../a", "a\\b", "c:a", std::string("a\0b", 3), "a\tb", "a\x7f"})
-        EXPECT_FALSE(FileList::IsContainedName(bad)) << FileList::Printable(bad);
+        EXPECT_FALSE(FileList::IsContainedName(bad)) << sys::Printable(bad);
 }
 
 TEST(FileListTest, FolderListsEveryFileButTheListItself)
