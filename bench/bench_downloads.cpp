@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <thread>
 
 extern char** environ;
 
@@ -66,7 +67,11 @@ Clock::duration fetchWithHost(resserver::ResourceServer& server)
     tool->m_OnNetResEnd = [&](int r) { result = r; };
     const auto start = Clock::now();
     tool->ResetResInfo("mod", "1", server.base(), "1");
-    while (result < 0) engine::Engine::Step(); // fixed frames, back to back
+    // Fixed frames back to back, giving the processor up between them as a paced loop would.
+    while (result < 0) {
+        engine::Engine::Step();
+        std::this_thread::yield();
+    }
     const auto took = Clock::now() - start;
     if (result != 0) throw std::runtime_error("the hot update ended with " + std::to_string(result));
     return took;
@@ -147,7 +152,10 @@ void BM_ModuleCheck(benchmark::State& state)
         };
         auto start = Clock::now();
         c.StartCheck(root.path().string() + "/", "mod", "");
-        while (!ended) c.Update();
+        while (!ended) {
+            c.Update(); // once per frame of a loop at about 1000 frames per second
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         checker += Clock::now() - start;
         if (toDownload != 0) throw std::runtime_error("the check found changed files");
 
