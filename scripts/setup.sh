@@ -10,6 +10,7 @@ packages=(
   liblua5.4-dev nettle-dev zlib1g-dev libcurl4-openssl-dev libpcre2-dev libfmt-dev
   nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  ca-certificates curl
   clang libclang-rt-14-dev
 )
 missing=()

@@ -47,7 +47,7 @@ FunctionRef scriptOf(const std::function<R(A...)>& field)
     return s ? s->ref : FunctionRef();
 }
 
-// A callback field of an object reached through `get`: .Property(name, callback(&T::field)).
+// The getter and setter of a callback field: .Property(name, FISH_CALLBACK(Self, field expression of self)).
 #define FISH_CALLBACK(Self, expr)                                                                                       \
     [](const Self& self) { return scriptOf(expr); }, [](Self& self, const FunctionRef& fn) { assign(expr, fn); }
 

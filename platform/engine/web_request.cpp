@@ -129,13 +129,13 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url)
 
 void WebRequest::StartHttp()
 {
-    net::TransferSpec spec;
-    spec.url = m_url;
-    spec.headers = {"Accept: */*", "User-Agent: fishhost", "Connection: close"};
-    spec.maxRedirects = kMaxRedirects;
-    spec.connectTimeoutMs = kConnectTimeoutMs;
-    spec.idleTimeoutMs = kIdleTimeoutMs;
-    m_transfer = net::HttpClient::Instance().Start(std::move(spec), std::make_shared<Collector>(m_result));
+    net::TransferOptions options;
+    options.url = m_url;
+    options.headers = {"Accept: */*", "User-Agent: fishhost", "Connection: close"};
+    options.maxRedirects = kMaxRedirects;
+    options.connectTimeoutMs = kConnectTimeoutMs;
+    options.idleTimeoutMs = kIdleTimeoutMs;
+    m_transfer = net::HttpClient::Instance().Start(std::move(options), std::make_shared<Collector>(m_result));
 }
 
 void WebRequest::WaitForCompletion()

@@ -35,7 +35,7 @@ std::string_view trimmed(std::string_view text)
 
 struct Transfer {
     HttpClient::Id id = 0;
-    TransferSpec spec;
+    TransferOptions options;
     std::shared_ptr<TransferListener> listener;
     std::string serverKey; // counted against the per-server limit when not empty
     CURL* easy = nullptr;
@@ -129,7 +129,7 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
     } else {
         t->headBytes += length;
     }
-    if (t->headBytes > t->spec.maxHeaderBytes) {
+    if (t->headBytes > t->options.maxHeaderBytes) {
         t->headTooLarge = true;
         return 0;
     }
@@ -160,7 +160,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
         t->lastActivity = now;
         return 0;
     }
-    if (now - t->lastActivity >= std::chrono::milliseconds(t->spec.idleTimeoutMs)) {
+    if (now - t->lastActivity >= std::chrono::milliseconds(t->options.idleTimeoutMs)) {
         t->idleExpired = true;
         return 1;
     }
@@ -270,7 +270,7 @@ void HttpClient::Impl::Handle(Command& command)
 
 void HttpClient::Impl::Admit(Transfer& t)
 {
-    if (!t.spec.perServerLimit || t.serverKey.empty()) {
+    if (!t.options.perServerLimit || t.serverKey.empty()) {
         Launch(t);
         return;
     }
@@ -300,7 +300,7 @@ void HttpClient::Impl::StartWaiting()
 
 void HttpClient::Impl::Launch(Transfer& t)
 {
-    const std::string scheme = SchemeOf(t.spec.url);
+    const std::string scheme = SchemeOf(t.options.url);
     if (scheme != "http" && scheme != "https") {
         Finish(t.id, {TransferEnd::Failed, scheme.empty() ? "Malformed URL" : "Unsupported protocol: " + scheme});
         return;
@@ -312,21 +312,21 @@ void HttpClient::Impl::Launch(Transfer& t)
     }
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_URL, t.spec.url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, t.options.url.c_str());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.spec.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.spec.maxRedirects)));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.options.maxRedirects)));
     curl_easy_setopt(e, CURLOPT_PROXY, "");
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, t.spec.connectTimeoutMs)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, t.options.connectTimeoutMs)));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    if (t.spec.receiveBufferBytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(t.spec.receiveBufferBytes));
-    for (const std::string& h : t.spec.headers) t.headers = curl_slist_append(t.headers, h.c_str());
+    if (t.options.receiveBufferBytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(t.options.receiveBufferBytes));
+    for (const std::string& h : t.options.headers) t.headers = curl_slist_append(t.headers, h.c_str());
     if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     std::string range;
-    if (t.spec.rangeFrom >= 0) {
-        range = std::to_string(t.spec.rangeFrom) + "-";
+    if (t.options.rangeFrom >= 0) {
+        range = std::to_string(t.options.rangeFrom) + "-";
         curl_easy_setopt(e, CURLOPT_RANGE, range.c_str()); // copied by libcurl
     }
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &onHeaderLine);
@@ -389,12 +389,12 @@ HttpClient& HttpClient::Instance()
     return client;
 }
 
-HttpClient::Id HttpClient::Start(TransferSpec spec, std::shared_ptr<TransferListener> listener)
+HttpClient::Id HttpClient::Start(TransferOptions options, std::shared_ptr<TransferListener> listener)
 {
     auto t = std::make_unique<Transfer>();
     t->id = m_impl->nextId.fetch_add(1);
-    t->serverKey = spec.perServerLimit ? ServerKeyOf(spec.url) : std::string();
-    t->spec = std::move(spec);
+    t->serverKey = options.perServerLimit ? ServerKeyOf(options.url) : std::string();
+    t->options = std::move(options);
     t->listener = std::move(listener);
     const Id id = t->id;
     m_impl->Post(StartCommand{std::move(t)});

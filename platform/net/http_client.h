@@ -29,7 +29,7 @@ struct TransferResult {
     std::string error;
 };
 
-struct TransferSpec {
+struct TransferOptions {
     std::string url;                  // "http://..." or "https://..."
     std::vector<std::string> headers; // extra request header lines, "Name: value"
     int64_t rangeFrom = -1;           // asks for the bytes from this offset to the end when >= 0
@@ -65,7 +65,7 @@ public:
     static HttpClient& Instance();
 
     // Queues the transfer and returns at once; callable from any thread.
-    Id Start(TransferSpec spec, std::shared_ptr<TransferListener> listener);
+    Id Start(TransferOptions options, std::shared_ptr<TransferListener> listener);
     // Ends a queued or running transfer: its listener hears OnDone(Aborted) unless it has already ended.
     void Abort(Id id);
     // Lets a transfer paused by its listener take bytes again.

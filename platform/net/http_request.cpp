@@ -297,18 +297,18 @@ void HttpRequest::setTimeouts(int connectMs, int idleMs)
 void HttpRequest::Send()
 {
     if (m_state != RequestState::Initial) return;
-    TransferSpec spec;
-    spec.url = m_url;
-    for (const auto& [n, v] : m_headers) spec.headers.push_back(n + ": " + v);
-    spec.rangeFrom = m_rangeFrom;
-    spec.connectTimeoutMs = m_connectTimeoutMs;
-    spec.idleTimeoutMs = m_idleTimeoutMs;
-    spec.receiveBufferBytes = 256 * 1024;
-    spec.perServerLimit = true;
+    TransferOptions options;
+    options.url = m_url;
+    for (const auto& [n, v] : m_headers) options.headers.push_back(n + ": " + v);
+    options.rangeFrom = m_rangeFrom;
+    options.connectTimeoutMs = m_connectTimeoutMs;
+    options.idleTimeoutMs = m_idleTimeoutMs;
+    options.receiveBufferBytes = 256 * 1024;
+    options.perServerLimit = true;
     m_pipe = std::make_shared<Pipe>(weak_from_this(), m_fragmentSize);
     m_state = RequestState::Queued;
     Delivery::Get().Keep(shared_from_this());
-    m_transfer = HttpClient::Instance().Start(std::move(spec), m_pipe);
+    m_transfer = HttpClient::Instance().Start(std::move(options), m_pipe);
 }
 
 void HttpRequest::Abort()
