@@ -135,6 +135,7 @@ void WebRequest::StartHttp()
     options.maxRedirects = kMaxRedirects;
     options.connectTimeoutMs = kConnectTimeoutMs;
     options.idleTimeoutMs = kIdleTimeoutMs;
+    options.reuseConnections = false; // as "Connection: close" asks
     m_transfer = net::HttpClient::Instance().Start(std::move(options), std::make_shared<Collector>(m_result));
 }
 

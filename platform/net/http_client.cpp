@@ -226,6 +226,7 @@ void HttpClient::Impl::Run()
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
+        bool ended = false;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
@@ -233,7 +234,10 @@ void HttpClient::Impl::Run()
             if (!t) continue;
             const CURLcode code = msg->data.result;
             Finish(t->id, ResultOf(*t, code));
+            ended = true;
         }
+        // A slot of the per-server limit may have come free: start what waits for it at once.
+        if (ended) continue;
         // A short wait while transfers run, so that idle time-outs are seen promptly.
         curl_multi_poll(multi, nullptr, 0, transfers.empty() ? 1000 : 100, nullptr);
     }
@@ -319,6 +323,7 @@ void HttpClient::Impl::Launch(Transfer& t)
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.options.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.options.maxRedirects)));
     curl_easy_setopt(e, CURLOPT_PROXY, "");
+    if (!t.options.reuseConnections) curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, t.options.connectTimeoutMs)));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     if (t.options.receiveBufferBytes > 0) curl_easy_setopt(e, CURLOPT_BUFFERSIZE, static_cast<long>(t.options.receiveBufferBytes));

@@ -39,6 +39,7 @@ struct TransferOptions {
     int idleTimeoutMs = 30000;        // connected and nothing received for this long: Timeout
     size_t receiveBufferBytes = 0;    // libcurl's receive buffer; 0 keeps its default
     bool perServerLimit = false;      // waits for a slot of the per-server limit
+    bool reuseConnections = true;     // false: every connection closes after its answer
 };
 
 // What a transfer reports, on the client's I/O thread, in this order: OnStarted once, then for each

@@ -235,6 +235,26 @@ TEST_F(HttpClientTest, RequestsBeyondThePerServerLimitWaitInTheQueue)
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(seen[i]->body == randomBytes(20000, i));
 }
 
+TEST_F(HttpClientTest, AKeptConnectionTheServerClosedIsReplacedByANewOne)
+{
+    // Each answer says the connection stays, and the server closes it anyway.
+    net::SetMaxConnectionsPerServer(1);
+    server.Put("/f", "small body");
+    server.SetFault("", Fault::QuietClose(1));
+    std::vector<std::unique_ptr<Seen>> seen;
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 60; ++i) {
+        seen.push_back(std::make_unique<Seen>());
+        requests.push_back(makeRequest(server.base() + "/f", *seen.back()));
+        requests.back()->Send();
+    }
+    ASSERT_TRUE(StepUntil([&] { return std::all_of(seen.begin(), seen.end(), [](const auto& s) { return s->ended; }); }));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i]->endState, RequestState::Finished) << i << ": " << requests[i]->error();
+        EXPECT_EQ(seen[i]->body, "small body");
+    }
+}
+
 TEST_F(HttpClientTest, ARequestWaitingForTheMainThreadHoldsOnlyAFewFragments)
 {
     const std::string body = randomBytes(48u << 20);

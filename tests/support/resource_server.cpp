@@ -69,11 +69,11 @@ bool parseRange(const std::string& value, int64_t& from, int64_t& to)
 {
     const std::string v = trimmed(value);
     if (v.rfind("bytes=", 0) != 0) return false;
-    const std::string spec = v.substr(6);
-    const size_t dash = spec.find('-');
-    if (dash == std::string::npos || spec.find(',') != std::string::npos) return false;
-    if (!parseNumber(spec.substr(0, dash), from)) return false;
-    const std::string last = spec.substr(dash + 1);
+    const std::string ranges = v.substr(6);
+    const size_t dash = ranges.find('-');
+    if (dash == std::string::npos || ranges.find(',') != std::string::npos) return false;
+    if (!parseNumber(ranges.substr(0, dash), from)) return false;
+    const std::string last = ranges.substr(dash + 1);
     if (last.empty()) {
         to = -1;
         return true;
@@ -476,6 +476,10 @@ bool ResourceServer::Answer(int fd, const RequestRecord& request, bool clientWan
         }
         return !closeAfter;
     }
+    case Fault::Kind::QuietClose:
+        sendAll(fd, data, static_cast<size_t>(length));
+        Pause(fault->intervalMs); // a moment later, as a server's idle time-out would
+        return false;
     default: return sendAll(fd, data, static_cast<size_t>(length)) && !closeAfter;
     }
 }

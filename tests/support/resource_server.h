@@ -34,13 +34,14 @@ struct Resource {
 };
 
 struct Fault {
-    // NoLength: no "Content-Length"; the body ends when the connection closes.
-    enum class Kind { None, StallAfter, DropAfter, Trickle, WrongLength, Status, NoLength };
+    // NoLength: no "Content-Length"; the body ends when the connection closes. QuietClose: a whole answer
+    // that keeps the connection by its head, then the connection closes at once.
+    enum class Kind { None, StallAfter, DropAfter, Trickle, WrongLength, Status, NoLength, QuietClose };
     Kind kind = Kind::None;
     // StallAfter, DropAfter: body bytes sent before the stall or the drop. Trickle: bytes per step.
     // WrongLength: added to the true length in "Content-Length" (the connection closes after the body).
     int64_t bytes = 0;
-    int intervalMs = 0; // Trickle: the pause between steps
+    int intervalMs = 0; // Trickle: the pause between steps; QuietClose: the wait before the close
     int status = 500;   // Status: the status sent, with an empty body
     int times = -1;     // the number of requests it spoils; -1 for every request
 
@@ -50,6 +51,7 @@ struct Fault {
     static Fault WrongLength(int64_t delta, int times = -1) { return {Kind::WrongLength, delta, 0, 0, times}; }
     static Fault WithStatus(int status, int times = -1) { return {Kind::Status, 0, 0, status, times}; }
     static Fault NoLength(int times = -1) { return {Kind::NoLength, 0, 0, 0, times}; }
+    static Fault QuietClose(int afterMs = 0, int times = -1) { return {Kind::QuietClose, 0, afterMs, 0, times}; }
 };
 
 struct RequestRecord {
