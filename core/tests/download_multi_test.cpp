@@ -101,6 +101,18 @@ TEST_F(DownloadMultiTest, AWorkerStallingAFourthTimeFailsTheBatch)
     EXPECT_EQ(multi->runningCount(), 0);
 }
 
+TEST_F(DownloadMultiTest, ASlowButSteadyFileIsNotTakenForStalled)
+{
+    // A 1 MiB fragment would take many seconds to fill; the bytes arriving meanwhile keep the worker alive.
+    auto list = publish({{"slow.pkg", RandomBytes(40000)}});
+    server.SetFault("", Fault::Trickle(2000, 40));
+    multi->m_lSingleDownloadTimeCount = 3000000; // 0.3 s
+    run(list);
+    ASSERT_TRUE(StepUntil([&] { return ended(); }));
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(countLogged("Restart download timeout file"), 0);
+}
+
 TEST_F(DownloadMultiTest, ConnectionTimeOutsLowerTheLimitOneByOneDownToOne)
 {
     Blackhole blackhole;

@@ -168,6 +168,26 @@ TEST_F(DownloadOneTest, RangePastTheEndRestartsFromTheFirstByteButNotWithoutARan
     EXPECT_TRUE(logged("DownloadOne Failed! StatusCode 416"));
 }
 
+TEST_F(DownloadOneTest, ARangeThatStartsElsewhereIsNeverAppended)
+{
+    // The server answers every request with the whole file as a 206 from byte 0.
+    const std::string body = RandomBytes(5000, 12);
+    server.PutRaw("/odd", "HTTP/1.1 206 Partial Content\r\nContent-Length: 5000\r\nContent-Range: bytes 0-4999/5000\r\n"
+                          "ETag: \"t\"\r\nConnection: close\r\n\r\n" + body);
+    WriteFile(target() + ".tmp", body.substr(0, 2000));
+    WriteFile(target() + ".bf", "ETag:\"t\"\nLast-Modified:\nContent-Length:5000\n");
+    auto d = make();
+    d->Start(server.base() + "/odd", target());
+    ASSERT_TRUE(StepUntil([&] { return ended(); }));
+    EXPECT_TRUE(logged("does not start at byte 2000"));
+    EXPECT_TRUE(logged("DownloadOne Restart! "));
+    const auto records = server.requests();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].header("Range"), "");
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(ReadFile(target()) == body);
+}
+
 TEST_F(DownloadOneTest, FailuresReportTheirCodeAndLeaveResumableSideFiles)
 {
     server.Put("/stall", RandomBytes(3 * MiB, 1));

@@ -175,6 +175,11 @@ TEST_F(NetResToolTest, FailuresEndTheRunWithTheirResult)
         EXPECT_EQ(std::find(journal.begin(), journal.end(), "check 1") != journal.end(), c.checked);
         EXPECT_EQ(tool->state(), NetResTool::ST_NO);
     }
+    // A module name the path helpers refuse fails the list download at once, and the run ends.
+    results.clear();
+    tool->ResetResInfo("../escape", "2", server.base(), "7");
+    ASSERT_TRUE(StepUntil([&] { return ended(); }));
+    EXPECT_EQ(results, std::vector<int>{1});
     EXPECT_TRUE(logged("NetResTool: the downloaded list has no valid line"));
     EXPECT_TRUE(logged("NetResTool: the downloaded list has 16777"));
 }
