@@ -8,6 +8,7 @@
 #include "platform/engine/scene_file.h"
 #include "platform/engine/settings.h"
 #include "platform/lua/env.h"
+#include "platform/tween/animation.h"
 #include "shell/lua/lua_env_helper.h"
 
 #include <cstdio>
@@ -101,6 +102,7 @@ int RunHost(const Options& options)
     if (fs::exists(deviceFile, ec) && !device.LoadSettings(deviceFile.string(), &error)) return fail(error);
 
     RegisterComponents();
+    tween::TweenAnimation::RegisterFactory();
     RegisterBinders();
     // A scene that does not load ends the run with status 2.
     std::string sceneFailure;

@@ -1,6 +1,7 @@
 #include "platform/lua/bind_engine.h"
 
 #include "platform/lua/bind_engine_internal.h"
+#include "platform/lua/bind_render.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -59,6 +60,7 @@ void BindEngine()
     enginebind::RegisterObjects();
     enginebind::RegisterServices();
     enginebind::RegisterAnimation();
+    BindRender();
 }
 
 const ClassInfo* ResolveTypeArg(lua_State* L, int index)

@@ -1,0 +1,17 @@
+#include "platform/lua/bind_render.h"
+
+namespace lua {
+
+void BindRender()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    renderbind::RegisterMaterials();
+    renderbind::RegisterScene();
+    renderbind::RegisterCamera();
+    renderbind::RegisterPhysics();
+    renderbind::RegisterParticles();
+}
+
+} // namespace lua
