@@ -93,22 +93,23 @@ std::optional<uint32_t> FileList::FileCrc32(const std::string& path, const std::
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    constexpr size_t kChunk = 1 << 20;
-    auto buffer = std::make_unique<unsigned char[]>(kChunk);
+    // Small enough to stay in the cache between the read and the sum.
+    constexpr size_t kChunk = 64 * 1024;
+    unsigned char buffer[kChunk];
     uLong crc = crc32(0L, Z_NULL, 0);
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) {
             ::close(fd);
             return std::nullopt;
         }
-        const ssize_t n = ::read(fd, buffer.get(), kChunk);
+        const ssize_t n = ::read(fd, buffer, kChunk);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
-        crc = crc32_z(crc, buffer.get(), static_cast<size_t>(n));
+        crc = crc32_z(crc, buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     return static_cast<uint32_t>(crc);
