@@ -1,5 +1,8 @@
 #include "fishing/data/data_assets.h"
 
+#include "fishing/route/lineup.h"
+#include "fishing/route/rand_swatch.h"
+#include "fishing/route/script_data.h"
 #include "fishing/track/fish_track_data.h"
 #include "platform/engine/object_owner.h"
 #include "platform/engine/resources/asset_kinds.h"
@@ -60,7 +63,11 @@ std::unique_ptr<engine::Object> Read(std::span<const uint8_t> bytes, std::string
 
 void Register()
 {
-    AddType(TollGate::Data::FG_FishTrackData::kTypeName, readerOf<TollGate::Data::FG_FishTrackData>());
+    using namespace TollGate::Data;
+    AddType(FG_FishTrackData::kTypeName, readerOf<FG_FishTrackData>());
+    AddType(FG_FishLineUpData::kTypeName, readerOf<FG_FishLineUpData>());
+    AddType(FG_FishRandSwatchData::kTypeName, readerOf<FG_FishRandSwatchData>());
+    AddType(FG_FishScriptData::kTypeName, readerOf<FG_FishScriptData>());
     engine::AssetKinds::Register(
         "asset",
         [](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {

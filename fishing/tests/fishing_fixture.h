@@ -4,6 +4,9 @@
 #include "core/config/gc_conf.h"
 #include "core/resources/asset_util_u5.h"
 #include "fishing/data/data_assets.h"
+#include "fishing/route/lineup.h"
+#include "fishing/route/rand_swatch.h"
+#include "fishing/route/script_data.h"
 #include "fishing/track/fish_track_util.h"
 #include "fishing/track/track_controler.h"
 #include "fishing/track/track_info.h"
@@ -23,6 +26,10 @@ namespace fishtest {
 inline void ResetFishingTables()
 {
     FishingGame::FishTrackUtil::ClearAllTrackData();
+    FishingGame::FishLineupUtil::ClearAllFishLieupData();
+    FishingGame::FishRandSwatchUtil::ClearAllRandSwatchData();
+    FishingGame::FishRandSwatchUtil::TMP_RANDSWATCH_ID = -9999;
+    FishingGame::FishScriptUtil::Clear();
     FishingGame::FG_TrackInfo::iCloseupZDepath = FishingGame::FG_TrackInfo::iFarAwayZDepth = FishingGame::FG_TrackInfo::iFarFarAwayZDepth = 0;
     FishingGame::FG_TrackInfo::fCloseupScale = FishingGame::FG_TrackInfo::fFarAwayScale = FishingGame::FG_TrackInfo::fFarFarAwayScale = 1.0f;
     FishingGame::FG_TrackInfo::iCloseupCatchZDepth = FishingGame::FG_TrackInfo::iFarAwayCatchZDepth = 0;

@@ -1,6 +1,7 @@
 #include "fishing/track/fish_track_data.h"
 
 #include "core/util/const_data.h"
+#include "fishing/route/route_asset.h"
 #include "platform/engine/log.h"
 
 #include <algorithm>
@@ -123,17 +124,17 @@ DataFile::File FG_FishTrackData::ToFile() const
 {
     DataFile::File f;
     f.type = kTypeName;
-    f.Add(kFields[0], m_lisTrackIds.items());
-    f.Add(kFields[1], m_lisTrackSizes.items());
-    f.Add(kFields[2], m_lisTrackDegree.items());
-    f.Add(kFields[3], m_lisX.items());
-    f.Add(kFields[4], m_lisY.items());
-    f.Add(kFields[5], m_lisZ.items());
-    f.Add(kFields[6], m_lisX2.items());
-    f.Add(kFields[7], m_lisY2.items());
-    f.Add(kFields[8], m_lisZ2.items());
-    f.Add(kFields[9], m_lisShow.items());
-    f.Add(kFields[10], m_lisAniSpeed.items());
+    RouteAsset::Put(f, kFields[0], m_lisTrackIds);
+    RouteAsset::Put(f, kFields[1], m_lisTrackSizes);
+    RouteAsset::Put(f, kFields[2], m_lisTrackDegree);
+    RouteAsset::Put(f, kFields[3], m_lisX);
+    RouteAsset::Put(f, kFields[4], m_lisY);
+    RouteAsset::Put(f, kFields[5], m_lisZ);
+    RouteAsset::Put(f, kFields[6], m_lisX2);
+    RouteAsset::Put(f, kFields[7], m_lisY2);
+    RouteAsset::Put(f, kFields[8], m_lisZ2);
+    RouteAsset::Put(f, kFields[9], m_lisShow);
+    RouteAsset::Put(f, kFields[10], m_lisAniSpeed);
     return f;
 }
 
@@ -146,22 +147,17 @@ bool FG_FishTrackData::FromFile(const DataFile::File& file, FG_FishTrackData& da
                                 {kFields[8], Kind::I32}, {kFields[9], Kind::U8}, {kFields[10], Kind::U16}},
                                error))
         return false;
-    auto take = [&](auto& list, const char* name) {
-        using T = typename std::decay_t<decltype(list.items())>::value_type;
-        if (const auto* v = DataFile::Get<std::vector<T>>(file, name)) list.items() = *v;
-        else list.Clear();
-    };
-    take(data.m_lisTrackIds, kFields[0]);
-    take(data.m_lisTrackSizes, kFields[1]);
-    take(data.m_lisTrackDegree, kFields[2]);
-    take(data.m_lisX, kFields[3]);
-    take(data.m_lisY, kFields[4]);
-    take(data.m_lisZ, kFields[5]);
-    take(data.m_lisX2, kFields[6]);
-    take(data.m_lisY2, kFields[7]);
-    take(data.m_lisZ2, kFields[8]);
-    take(data.m_lisShow, kFields[9]);
-    take(data.m_lisAniSpeed, kFields[10]);
+    RouteAsset::Take(file, kFields[0], data.m_lisTrackIds);
+    RouteAsset::Take(file, kFields[1], data.m_lisTrackSizes);
+    RouteAsset::Take(file, kFields[2], data.m_lisTrackDegree);
+    RouteAsset::Take(file, kFields[3], data.m_lisX);
+    RouteAsset::Take(file, kFields[4], data.m_lisY);
+    RouteAsset::Take(file, kFields[5], data.m_lisZ);
+    RouteAsset::Take(file, kFields[6], data.m_lisX2);
+    RouteAsset::Take(file, kFields[7], data.m_lisY2);
+    RouteAsset::Take(file, kFields[8], data.m_lisZ2);
+    RouteAsset::Take(file, kFields[9], data.m_lisShow);
+    RouteAsset::Take(file, kFields[10], data.m_lisAniSpeed);
     return true;
 }
 
