@@ -1,6 +1,7 @@
 // The script bindings of the libraries above the shell, added once at start.
 #include "host.h"
 
+#include "fishing/lua/bind_fishing.h"
 #include "platform/lua/binders.h"
 
 namespace host {
@@ -8,6 +9,7 @@ namespace host {
 void RegisterBinders()
 {
     // One line per library: lua::AddBinder(&<namespace>::BindLua);
+    lua::AddBinder(&FishingGame::BindLua);
 }
 
 } // namespace host

@@ -28,6 +28,7 @@ struct TrackPointDef {
     engine::Vector3 position2; // the mirrored path
     uint8_t show = 0;          // low nibble: show animation at this point; high nibble: lock axis of the segment
     uint16_t aniSpeed = 0;
+    friend bool operator==(const TrackPointDef&, const TrackPointDef&) = default;
 };
 
 using TrackPoints = lua::List<TrackPointDef>;
