@@ -1,8 +1,10 @@
 #include "fishing/data/data_assets.h"
 
+#include "fishing/look/dead_ani_data.h"
 #include "fishing/route/lineup.h"
 #include "fishing/route/rand_swatch.h"
 #include "fishing/route/script_data.h"
+#include "fishing/showcase/transform_data.h"
 #include "fishing/track/fish_track_data.h"
 #include "platform/engine/object_owner.h"
 #include "platform/engine/resources/asset_kinds.h"
@@ -68,6 +70,8 @@ void Register()
     AddType(FG_FishLineUpData::kTypeName, readerOf<FG_FishLineUpData>());
     AddType(FG_FishRandSwatchData::kTypeName, readerOf<FG_FishRandSwatchData>());
     AddType(FG_FishScriptData::kTypeName, readerOf<FG_FishScriptData>());
+    AddType(FG_TransformData::kTypeName, readerOf<FG_TransformData>());
+    AddType(FG_DeadAniData::kTypeName, readerOf<FG_DeadAniData>());
     engine::AssetKinds::Register(
         "asset",
         [](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {

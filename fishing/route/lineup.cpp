@@ -1,7 +1,7 @@
 #include "fishing/route/lineup.h"
 
 #include "core/resources/asset_util_u5.h"
-#include "fishing/route/route_asset.h"
+#include "fishing/data/asset_lists.h"
 #include "platform/engine/log.h"
 
 #include <algorithm>
@@ -30,8 +30,8 @@ bool FG_FishLineUpData::Decompression(LineupTable& table) const
     const auto& fishCounts = m_lisFishInLineupNum.items();
     const auto& content = m_lisFishInLineupContent.items();
     bool complete = true;
-    const size_t lineupCount = RouteAsset::CommonLength("FG_FishLineUpData.Decompression lineups", {ids.size(), groupCounts.size()}, complete);
-    const size_t groupCount = RouteAsset::CommonLength("FG_FishLineUpData.Decompression groups", {starts.size(), ends.size(), fishCounts.size()}, complete);
+    const size_t lineupCount = AssetLists::CommonLength("FG_FishLineUpData.Decompression lineups", {ids.size(), groupCounts.size()}, complete);
+    const size_t groupCount = AssetLists::CommonLength("FG_FishLineUpData.Decompression groups", {starts.size(), ends.size(), fishCounts.size()}, complete);
 
     size_t group = 0, cursor = 0;
     for (size_t k = 0; k < lineupCount; ++k) {
@@ -107,12 +107,12 @@ DataFile::File FG_FishLineUpData::ToFile() const
 {
     DataFile::File f;
     f.type = kTypeName;
-    RouteAsset::Put(f, kFields[0], m_lisIndex);
-    RouteAsset::Put(f, kFields[1], m_lisLineupNum);
-    RouteAsset::Put(f, kFields[2], m_lisStarFrame);
-    RouteAsset::Put(f, kFields[3], m_lisEndFrame);
-    RouteAsset::Put(f, kFields[4], m_lisFishInLineupNum);
-    RouteAsset::Put(f, kFields[5], m_lisFishInLineupContent);
+    AssetLists::Put(f, kFields[0], m_lisIndex);
+    AssetLists::Put(f, kFields[1], m_lisLineupNum);
+    AssetLists::Put(f, kFields[2], m_lisStarFrame);
+    AssetLists::Put(f, kFields[3], m_lisEndFrame);
+    AssetLists::Put(f, kFields[4], m_lisFishInLineupNum);
+    AssetLists::Put(f, kFields[5], m_lisFishInLineupContent);
     return f;
 }
 
@@ -124,12 +124,12 @@ bool FG_FishLineUpData::FromFile(const DataFile::File& file, FG_FishLineUpData& 
                                 {kFields[4], Kind::I32}, {kFields[5], Kind::I32}},
                                error))
         return false;
-    RouteAsset::Take(file, kFields[0], data.m_lisIndex);
-    RouteAsset::Take(file, kFields[1], data.m_lisLineupNum);
-    RouteAsset::Take(file, kFields[2], data.m_lisStarFrame);
-    RouteAsset::Take(file, kFields[3], data.m_lisEndFrame);
-    RouteAsset::Take(file, kFields[4], data.m_lisFishInLineupNum);
-    RouteAsset::Take(file, kFields[5], data.m_lisFishInLineupContent);
+    AssetLists::Take(file, kFields[0], data.m_lisIndex);
+    AssetLists::Take(file, kFields[1], data.m_lisLineupNum);
+    AssetLists::Take(file, kFields[2], data.m_lisStarFrame);
+    AssetLists::Take(file, kFields[3], data.m_lisEndFrame);
+    AssetLists::Take(file, kFields[4], data.m_lisFishInLineupNum);
+    AssetLists::Take(file, kFields[5], data.m_lisFishInLineupContent);
     return true;
 }
 

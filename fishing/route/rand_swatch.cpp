@@ -1,7 +1,7 @@
 #include "fishing/route/rand_swatch.h"
 
 #include "core/resources/asset_util_u5.h"
-#include "fishing/route/route_asset.h"
+#include "fishing/data/asset_lists.h"
 #include "platform/engine/log.h"
 
 namespace FishingGame {
@@ -18,7 +18,7 @@ bool FG_FishRandSwatchData::Decompression(SwatchTable& table) const
     const auto& types = m_lisFishType.items();
     const auto& targets = m_listTrackOrSrciptId.items();
     bool complete = true;
-    const size_t fishCount = RouteAsset::CommonLength("FG_FishRandSwatchData.Decompression fish",
+    const size_t fishCount = AssetLists::CommonLength("FG_FishRandSwatchData.Decompression fish",
                                                       {mainIds.size(), frames.size(), types.size(), targets.size()}, complete);
     size_t cursor = 0;
     for (const int word : words) {
@@ -75,11 +75,11 @@ DataFile::File FG_FishRandSwatchData::ToFile() const
 {
     DataFile::File f;
     f.type = kTypeName;
-    RouteAsset::Put(f, kFields[0], m_lisIndexAndSize);
-    RouteAsset::Put(f, kFields[1], m_lisMainID);
-    RouteAsset::Put(f, kFields[2], m_lisActFrame);
-    RouteAsset::Put(f, kFields[3], m_lisFishType);
-    RouteAsset::Put(f, kFields[4], m_listTrackOrSrciptId);
+    AssetLists::Put(f, kFields[0], m_lisIndexAndSize);
+    AssetLists::Put(f, kFields[1], m_lisMainID);
+    AssetLists::Put(f, kFields[2], m_lisActFrame);
+    AssetLists::Put(f, kFields[3], m_lisFishType);
+    AssetLists::Put(f, kFields[4], m_listTrackOrSrciptId);
     return f;
 }
 
@@ -91,11 +91,11 @@ bool FG_FishRandSwatchData::FromFile(const DataFile::File& file, FG_FishRandSwat
                                 {kFields[4], Kind::I32}},
                                error))
         return false;
-    RouteAsset::Take(file, kFields[0], data.m_lisIndexAndSize);
-    RouteAsset::Take(file, kFields[1], data.m_lisMainID);
-    RouteAsset::Take(file, kFields[2], data.m_lisActFrame);
-    RouteAsset::Take(file, kFields[3], data.m_lisFishType);
-    RouteAsset::Take(file, kFields[4], data.m_listTrackOrSrciptId);
+    AssetLists::Take(file, kFields[0], data.m_lisIndexAndSize);
+    AssetLists::Take(file, kFields[1], data.m_lisMainID);
+    AssetLists::Take(file, kFields[2], data.m_lisActFrame);
+    AssetLists::Take(file, kFields[3], data.m_lisFishType);
+    AssetLists::Take(file, kFields[4], data.m_listTrackOrSrciptId);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/resources/asset_util_u5.h"
 #include "fishing/route/rand_swatch.h"
-#include "fishing/route/route_asset.h"
+#include "fishing/data/asset_lists.h"
 #include "platform/engine/log.h"
 
 namespace FishingGame {
@@ -20,7 +20,7 @@ bool FG_FishScriptData::Decompression(ScriptTable& table) const
     const auto& ys = m_iY.items();
     const auto& zs = m_iZ.items();
     bool complete = true;
-    const size_t entryCount = RouteAsset::CommonLength("FG_FishScriptData.Decompression entries",
+    const size_t entryCount = AssetLists::CommonLength("FG_FishScriptData.Decompression entries",
                                                        {frames.size(), tracks.size(), xs.size(), ys.size(), zs.size()}, complete);
     size_t cursor = 0;
     for (const int word : words) {
@@ -82,12 +82,12 @@ DataFile::File FG_FishScriptData::ToFile() const
 {
     DataFile::File f;
     f.type = kTypeName;
-    RouteAsset::Put(f, kFields[0], m_lisIndex);
-    RouteAsset::Put(f, kFields[1], m_lisBigFishActFrameIndex);
-    RouteAsset::Put(f, kFields[2], m_iTrackIDFishType);
-    RouteAsset::Put(f, kFields[3], m_iX);
-    RouteAsset::Put(f, kFields[4], m_iY);
-    RouteAsset::Put(f, kFields[5], m_iZ);
+    AssetLists::Put(f, kFields[0], m_lisIndex);
+    AssetLists::Put(f, kFields[1], m_lisBigFishActFrameIndex);
+    AssetLists::Put(f, kFields[2], m_iTrackIDFishType);
+    AssetLists::Put(f, kFields[3], m_iX);
+    AssetLists::Put(f, kFields[4], m_iY);
+    AssetLists::Put(f, kFields[5], m_iZ);
     return f;
 }
 
@@ -99,12 +99,12 @@ bool FG_FishScriptData::FromFile(const DataFile::File& file, FG_FishScriptData& 
                                 {kFields[4], Kind::F32}, {kFields[5], Kind::F32}},
                                error))
         return false;
-    RouteAsset::Take(file, kFields[0], data.m_lisIndex);
-    RouteAsset::Take(file, kFields[1], data.m_lisBigFishActFrameIndex);
-    RouteAsset::Take(file, kFields[2], data.m_iTrackIDFishType);
-    RouteAsset::Take(file, kFields[3], data.m_iX);
-    RouteAsset::Take(file, kFields[4], data.m_iY);
-    RouteAsset::Take(file, kFields[5], data.m_iZ);
+    AssetLists::Take(file, kFields[0], data.m_lisIndex);
+    AssetLists::Take(file, kFields[1], data.m_lisBigFishActFrameIndex);
+    AssetLists::Take(file, kFields[2], data.m_iTrackIDFishType);
+    AssetLists::Take(file, kFields[3], data.m_iX);
+    AssetLists::Take(file, kFields[4], data.m_iY);
+    AssetLists::Take(file, kFields[5], data.m_iZ);
     return true;
 }
 

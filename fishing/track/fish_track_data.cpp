@@ -1,7 +1,7 @@
 #include "fishing/track/fish_track_data.h"
 
 #include "core/util/const_data.h"
-#include "fishing/route/route_asset.h"
+#include "fishing/data/asset_lists.h"
 #include "platform/engine/log.h"
 
 #include <algorithm>
@@ -124,17 +124,17 @@ DataFile::File FG_FishTrackData::ToFile() const
 {
     DataFile::File f;
     f.type = kTypeName;
-    RouteAsset::Put(f, kFields[0], m_lisTrackIds);
-    RouteAsset::Put(f, kFields[1], m_lisTrackSizes);
-    RouteAsset::Put(f, kFields[2], m_lisTrackDegree);
-    RouteAsset::Put(f, kFields[3], m_lisX);
-    RouteAsset::Put(f, kFields[4], m_lisY);
-    RouteAsset::Put(f, kFields[5], m_lisZ);
-    RouteAsset::Put(f, kFields[6], m_lisX2);
-    RouteAsset::Put(f, kFields[7], m_lisY2);
-    RouteAsset::Put(f, kFields[8], m_lisZ2);
-    RouteAsset::Put(f, kFields[9], m_lisShow);
-    RouteAsset::Put(f, kFields[10], m_lisAniSpeed);
+    AssetLists::Put(f, kFields[0], m_lisTrackIds);
+    AssetLists::Put(f, kFields[1], m_lisTrackSizes);
+    AssetLists::Put(f, kFields[2], m_lisTrackDegree);
+    AssetLists::Put(f, kFields[3], m_lisX);
+    AssetLists::Put(f, kFields[4], m_lisY);
+    AssetLists::Put(f, kFields[5], m_lisZ);
+    AssetLists::Put(f, kFields[6], m_lisX2);
+    AssetLists::Put(f, kFields[7], m_lisY2);
+    AssetLists::Put(f, kFields[8], m_lisZ2);
+    AssetLists::Put(f, kFields[9], m_lisShow);
+    AssetLists::Put(f, kFields[10], m_lisAniSpeed);
     return f;
 }
 
@@ -147,17 +147,17 @@ bool FG_FishTrackData::FromFile(const DataFile::File& file, FG_FishTrackData& da
                                 {kFields[8], Kind::I32}, {kFields[9], Kind::U8}, {kFields[10], Kind::U16}},
                                error))
         return false;
-    RouteAsset::Take(file, kFields[0], data.m_lisTrackIds);
-    RouteAsset::Take(file, kFields[1], data.m_lisTrackSizes);
-    RouteAsset::Take(file, kFields[2], data.m_lisTrackDegree);
-    RouteAsset::Take(file, kFields[3], data.m_lisX);
-    RouteAsset::Take(file, kFields[4], data.m_lisY);
-    RouteAsset::Take(file, kFields[5], data.m_lisZ);
-    RouteAsset::Take(file, kFields[6], data.m_lisX2);
-    RouteAsset::Take(file, kFields[7], data.m_lisY2);
-    RouteAsset::Take(file, kFields[8], data.m_lisZ2);
-    RouteAsset::Take(file, kFields[9], data.m_lisShow);
-    RouteAsset::Take(file, kFields[10], data.m_lisAniSpeed);
+    AssetLists::Take(file, kFields[0], data.m_lisTrackIds);
+    AssetLists::Take(file, kFields[1], data.m_lisTrackSizes);
+    AssetLists::Take(file, kFields[2], data.m_lisTrackDegree);
+    AssetLists::Take(file, kFields[3], data.m_lisX);
+    AssetLists::Take(file, kFields[4], data.m_lisY);
+    AssetLists::Take(file, kFields[5], data.m_lisZ);
+    AssetLists::Take(file, kFields[6], data.m_lisX2);
+    AssetLists::Take(file, kFields[7], data.m_lisY2);
+    AssetLists::Take(file, kFields[8], data.m_lisZ2);
+    AssetLists::Take(file, kFields[9], data.m_lisShow);
+    AssetLists::Take(file, kFields[10], data.m_lisAniSpeed);
     return true;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
-// Shared steps of the route-data assets: copying their list fields to and from the stored form, and the
-// log line of a record whose entries the lists do not hold.
+// Shared steps of the data assets made of lists: copying the list fields to and from the stored form,
+// and the common length of parallel lists.
 #include "fishing/data/asset_file.h"
 #include "platform/lua/live.h"
 
 #include <string>
 #include <vector>
 
-namespace FishingGame::RouteAsset {
+namespace FishingGame::AssetLists {
 
 template <class T>
 void Put(DataFile::File& file, const char* name, const lua::List<T>& list)
@@ -25,4 +25,4 @@ void Take(const DataFile::File& file, const char* name, lua::List<T>& list)
 // The smallest of the lengths; when they differ, logs that only that many entries are read.
 size_t CommonLength(const std::string& what, std::initializer_list<size_t> lengths, bool& complete);
 
-} // namespace FishingGame::RouteAsset
+} // namespace FishingGame::AssetLists

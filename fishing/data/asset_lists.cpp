@@ -1,10 +1,10 @@
-#include "fishing/route/route_asset.h"
+#include "fishing/data/asset_lists.h"
 
 #include "platform/engine/log.h"
 
 #include <algorithm>
 
-namespace FishingGame::RouteAsset {
+namespace FishingGame::AssetLists {
 
 size_t CommonLength(const std::string& what, std::initializer_list<size_t> lengths, bool& complete)
 {
@@ -17,4 +17,4 @@ size_t CommonLength(const std::string& what, std::initializer_list<size_t> lengt
     return shortest;
 }
 
-} // namespace FishingGame::RouteAsset
+} // namespace FishingGame::AssetLists
