@@ -18,8 +18,9 @@ int FG_FishCollision::PtInRegion(PolygonView p, int X, int Y)
     int crossings = 0;
     bool left = false, right = false, below = false, above = false;
     for (size_t k = 0; k < n; ++k) {
+        const size_t next = k + 1 == n ? 0 : k + 1;
         const int x1 = p[k].x, y1 = p[k].y;
-        const int x2 = p[(k + 1) % n].x, y2 = p[(k + 1) % n].y;
+        const int x2 = p[next].x, y2 = p[next].y;
         if (std::max(x1, x2) < X) {
             left = true;
         } else if (X < std::min(x1, x2)) {
@@ -84,7 +85,7 @@ bool FG_FishCollision::TwoPolygonIntersect(PolygonView a, PolygonView b)
     const size_t na = a.size(), nb = b.size();
     for (size_t i = 0; i < na; ++i)
         for (size_t j = 0; j < nb; ++j)
-            if (TwoLineIntersect(a[i], a[(i + 1) % na], b[j], b[(j + 1) % nb])) return true;
+            if (TwoLineIntersect(a[i], a[i + 1 == na ? 0 : i + 1], b[j], b[j + 1 == nb ? 0 : j + 1])) return true;
     return false;
 }
 
@@ -103,7 +104,7 @@ bool FG_FishCollision::PtInCircle(PolygonView p, const CollisionPoint& C, int r)
     const int r2 = IM::Mul(r, r);
     for (size_t k = 0; k < n; ++k) {
         const CollisionPoint& A = p[k];
-        const CollisionPoint& B = p[(k + 1) % n];
+        const CollisionPoint& B = p[k + 1 == n ? 0 : k + 1];
         const float d = FishDistance(A, B, C);
         if (d > static_cast<float>(r)) continue;
         if (B.x == A.x) {
