@@ -2,6 +2,9 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/gameobject.h"
+#include "platform/engine/log.h"
+#include "platform/engine/render/camera_pass.h"
+#include "platform/engine/render/shader.h"
 #include "platform/engine/transform.h"
 
 #include <algorithm>
@@ -16,27 +19,47 @@ std::vector<Camera*>& registry()
 }
 } // namespace
 
-Camera::Camera() { registry().push_back(this); }
+Camera::Camera()
+{
+    registry().push_back(this);
+    RenderPipeline::EnsureInstalled();
+}
 Camera::Camera(const Camera& other)
     : Behaviour(other), orthographic(other.orthographic), fieldOfView(other.fieldOfView),
       orthographicSize(other.orthographicSize), nearClipPlane(other.nearClipPlane), farClipPlane(other.farClipPlane),
       rect(other.rect), depth(other.depth), cullingMask(other.cullingMask), clearFlags(other.clearFlags),
-      backgroundColor(other.backgroundColor), m_target(other.m_target)
+      backgroundColor(other.backgroundColor), depthTextureMode(other.depthTextureMode),
+      renderingPath(other.renderingPath), allowHDR(other.allowHDR), allowMSAA(other.allowMSAA),
+      useOcclusionCulling(other.useOcclusionCulling), m_target(other.m_target), m_replacement(other.m_replacement),
+      m_replacementTag(other.m_replacementTag), m_buffers(other.m_buffers), m_aspect(other.m_aspect),
+      m_worldToCamera(other.m_worldToCamera), m_projection(other.m_projection)
 {
     registry().push_back(this);
+    RenderPipeline::EnsureInstalled();
 }
 Camera::~Camera() { std::erase(registry(), this); }
 
 std::vector<Camera*> Camera::allCameras()
 {
     std::vector<Camera*> out;
-    for (Camera* c : registry())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    GetAllCameras(out);
     return out;
 }
 
-int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
+void Camera::GetAllCameras(std::vector<Camera*>& out)
+{
+    out.clear();
+    for (Camera* c : registry())
+        if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+int Camera::allCamerasCount()
+{
+    int n = 0;
+    for (Camera* c : registry()) n += c->isActiveAndEnabled();
+    return n;
+}
 
 Camera* Camera::main()
 {
@@ -64,24 +87,91 @@ CameraProjection Camera::projection() const
     const RenderTexture* target = m_target.get();
     p.pixelWidth = target ? target->width() : Screen::width();
     p.pixelHeight = target ? target->height() : Screen::height();
+    p.aspectOverride = m_aspect;
     return p;
 }
 
-void Camera::Render()
+void Camera::Render() { RenderPipeline::RenderCamera(*this); }
+
+void Camera::SetReplacementShader(Shader* shader, std::string replacementTag)
 {
-    if (clearFlags != CameraClearFlags::SolidColor && clearFlags != CameraClearFlags::Skybox) return;
-    RenderTexture& target = m_target ? *m_target.get() : RenderTexture::screenBuffer();
-    const Rect r = pixelRect();
-    const Color32 c = Color32::FromColor(backgroundColor);
-    for (int y = Mathf::FloorToInt(r.y); y < Mathf::FloorToInt(r.y + r.height); ++y)
-        for (int x = Mathf::FloorToInt(r.x); x < Mathf::FloorToInt(r.x + r.width); ++x) target.SetPixel32(x, y, c);
+    m_replacement = Ref<Shader>(shader);
+    m_replacementTag = std::move(replacementTag);
+}
+
+void Camera::ResetReplacementShader()
+{
+    m_replacement.reset();
+    m_replacementTag.clear();
+}
+
+void Camera::AddCommandBuffer(CameraEvent event, CommandBuffer* buffer)
+{
+    if (!buffer) {
+        Debug::LogError("Camera.AddCommandBuffer: the buffer is null");
+        return;
+    }
+    const int e = static_cast<int>(event);
+    if (e < 0 || e >= kCameraEventCount) {
+        Debug::LogError("Camera.AddCommandBuffer: unknown camera event " + std::to_string(e));
+        return;
+    }
+    m_buffers[static_cast<size_t>(e)].emplace_back(buffer);
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent event, CommandBuffer* buffer)
+{
+    const int e = static_cast<int>(event);
+    if (e < 0 || e >= kCameraEventCount) return;
+    std::erase_if(m_buffers[static_cast<size_t>(e)], [buffer](const Ref<CommandBuffer>& b) { return !b || b.get() == buffer; });
+}
+
+void Camera::RemoveCommandBuffers(CameraEvent event)
+{
+    const int e = static_cast<int>(event);
+    if (e >= 0 && e < kCameraEventCount) m_buffers[static_cast<size_t>(e)].clear();
+}
+
+void Camera::RemoveAllCommandBuffers()
+{
+    for (auto& list : m_buffers) list.clear();
+}
+
+std::vector<CommandBuffer*> Camera::GetCommandBuffers(CameraEvent event) const
+{
+    std::vector<CommandBuffer*> out;
+    for (const auto& b : commandBuffersAt(event))
+        if (CommandBuffer* p = b.get()) out.push_back(p);
+    return out;
+}
+
+int Camera::commandBufferCount() const
+{
+    int n = 0;
+    for (const auto& list : m_buffers)
+        for (const auto& b : list) n += b.get() != nullptr;
+    return n;
+}
+
+const std::vector<Ref<CommandBuffer>>& Camera::commandBuffersAt(CameraEvent event) const
+{
+    static const std::vector<Ref<CommandBuffer>> none;
+    const int e = static_cast<int>(event);
+    if (e < 0 || e >= kCameraEventCount) return none;
+    return m_buffers[static_cast<size_t>(e)];
 }
 
 Rect Camera::pixelRect() const { return projection().pixelRect(); }
 float Camera::aspect() const { return projection().aspect(); }
-Matrix4x4 Camera::worldToCameraMatrix() const { return projection().worldToCameraMatrix(); }
-Matrix4x4 Camera::cameraToWorldMatrix() const { return projection().cameraToWorldMatrix(); }
-Matrix4x4 Camera::projectionMatrix() const { return projection().projectionMatrix(); }
+Matrix4x4 Camera::worldToCameraMatrix() const
+{
+    return m_worldToCamera ? *m_worldToCamera : projection().worldToCameraMatrix();
+}
+Matrix4x4 Camera::cameraToWorldMatrix() const
+{
+    return m_worldToCamera ? m_worldToCamera->inverse() : projection().cameraToWorldMatrix();
+}
+Matrix4x4 Camera::projectionMatrix() const { return m_projection ? *m_projection : projection().projectionMatrix(); }
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return projection().WorldToScreenPoint(world); }
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return projection().ScreenToWorldPoint(screen); }
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const { return projection().WorldToViewportPoint(world); }

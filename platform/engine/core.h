@@ -103,6 +103,7 @@ public:
     int nextToken = 1;
     bool shuttingDown = false;
     bool shutDown = false; // Shutdown ran; only Reset starts over
+    uint64_t resets = 0;   // Engine::Reset calls so far; services holding engine state compare it
 
     // ---- operations ----
     Scene* sceneForNewObjects();

@@ -136,6 +136,7 @@ void EngineCore::ResetState()
     frameTime = 1.0f / 60.0f;
     realTime = false;
     shutDown = false;
+    ++resets;
 }
 
 void Engine::Reset()

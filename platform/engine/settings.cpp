@@ -24,6 +24,16 @@ const nlohmann::json* find(std::string_view path)
         size_t dot = path.find('.', start);
         if (dot == std::string_view::npos) dot = path.size();
         const std::string key(path.substr(start, dot - start));
+        if (at->is_array()) {
+            // "list.2": an element of a list by its index.
+            size_t index = 0;
+            if (key.empty() || key.find_first_not_of("0123456789") != std::string::npos || key.size() > 6) return nullptr;
+            index = std::stoul(key);
+            if (index >= at->size()) return nullptr;
+            at = &(*at)[index];
+            start = dot + 1;
+            continue;
+        }
         if (!at->is_object()) return nullptr;
         auto it = at->find(key);
         if (it == at->end()) return nullptr;

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace engine {
 
@@ -24,15 +25,15 @@ Texture::Texture(std::string name, int width, int height)
 
 void Texture::Resize(int width, int height, Color32 fill)
 {
-    m_width = std::max(1, width);
-    m_height = std::max(1, height);
+    m_width = width;
+    m_height = height;
     m_pixels.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), fill);
 }
 
 // ---------------- Texture2D ----------------
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool)
-    : Texture("", width, height), m_format(format)
+    : Texture("", std::max(1, width), std::max(1, height)), m_format(format)
 {
 }
 
@@ -122,9 +123,32 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool)
 
 // ---------------- RenderTexture ----------------
 
-RenderTexture::RenderTexture(int width, int height, int depth)
-    : Texture("", width, height), m_depth(depth)
+namespace {
+int checkedSize(int size, int other, const char* what)
 {
+    if (size <= 0 || other <= 0)
+        throw std::invalid_argument(std::string(what) + ": the size must be greater than 0 (" + std::to_string(size) +
+                                    " x " + std::to_string(other) + " given)");
+    return size;
+}
+} // namespace
+
+RenderTexture::RenderTexture(int width, int height, int depth)
+    : Texture("", checkedSize(width, height, "RenderTexture"), height), m_depth(depth)
+{
+}
+
+std::vector<float>& RenderTexture::depthBuffer()
+{
+    const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    if (m_depthBuffer.size() != n) m_depthBuffer.assign(n, 1.0f);
+    return m_depthBuffer;
+}
+
+void RenderTexture::ClearDepth(float value)
+{
+    auto& d = depthBuffer();
+    std::fill(d.begin(), d.end(), value);
 }
 
 bool RenderTexture::Create()
@@ -169,8 +193,9 @@ void RenderTexture::setActive(RenderTexture* target) { g_active = Ref<RenderText
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth)
 {
+    checkedSize(width, height, "RenderTexture.GetTemporary");
     for (auto& p : pool())
-        if (!p.inUse && p.texture->width() == std::max(1, width) && p.texture->height() == std::max(1, height) &&
+        if (!p.inUse && p.texture->width() == width && p.texture->height() == height &&
             p.texture->depth() >= depth) {
             p.inUse = true;
             return p.texture.get();

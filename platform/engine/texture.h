@@ -24,8 +24,11 @@ public:
 
     // Every pixel, bottom row first (width * height entries).
     const std::vector<Color32>& pixels() const { return m_pixels; }
+    // The same, writable: the rasteriser and blits draw into it.
+    std::vector<Color32>& pixelBuffer() { return m_pixels; }
 
 protected:
+    // Each kind checks its size first (a texture holds at least one pixel).
     Texture(std::string name, int width, int height);
     void Resize(int width, int height, Color32 fill);
     int m_width = 0;
@@ -73,9 +76,13 @@ private:
 
 class RenderTexture : public Texture {
 public:
+    // Throws std::invalid_argument when the width or height is not positive.
     RenderTexture(int width, int height, int depth = 24);
 
     int depth() const { return m_depth; }
+    // One depth value per pixel (1 is the far plane), made on first use.
+    std::vector<float>& depthBuffer();
+    void ClearDepth(float value = 1.0f);
     bool IsCreated() const { return m_created; }
     bool Create();
     void Release();
@@ -89,7 +96,8 @@ public:
     static RenderTexture* active();
     static void setActive(RenderTexture* target);
 
-    // A pooled target of at least the given size and depth; give it back with ReleaseTemporary.
+    // A pooled target of the given size and at least the given depth; give it back with ReleaseTemporary.
+    // Throws std::invalid_argument when the width or height is not positive.
     static RenderTexture* GetTemporary(int width, int height, int depth = 0);
     static void ReleaseTemporary(RenderTexture* texture);
 
@@ -99,6 +107,7 @@ public:
 private:
     int m_depth;
     bool m_created = false;
+    std::vector<float> m_depthBuffer;
 };
 
 // Image codecs on their own: RGBA pixels, bottom row first.

@@ -1,6 +1,7 @@
 #include "platform/lua/bind_engine.h"
 
 #include "platform/lua/bind_engine_internal.h"
+#include "platform/lua/bind_render.h"
 
 #include <stdexcept>
 #include <unordered_map>
@@ -58,6 +59,7 @@ void BindEngine()
     enginebind::RegisterMath();
     enginebind::RegisterObjects();
     enginebind::RegisterServices();
+    BindRender();
 }
 
 const ClassInfo* ResolveTypeArg(lua_State* L, int index)

@@ -10,6 +10,7 @@ Rect CameraProjection::pixelRect() const
 
 float CameraProjection::aspect() const
 {
+    if (aspectOverride > 0.0f) return aspectOverride;
     Rect r = pixelRect();
     if (r.height == 0.0f) return 1.0f;
     return r.width / r.height;

@@ -26,11 +26,12 @@ struct CameraProjection {
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport, fractions of the screen
     int pixelWidth = 1920;             // screen size
     int pixelHeight = 1080;
+    float aspectOverride = 0.0f;       // > 0: the aspect to use instead of the pixel rect's
 
     Vector3 forward() const { return rotation * Vector3::forward(); }
     // rect in screen pixels.
     Rect pixelRect() const;
-    // pixelRect width / height; 1 when the pixel rect has no height.
+    // aspectOverride when set, else pixelRect width / height; 1 when the pixel rect has no height.
     float aspect() const;
 
     Matrix4x4 worldToCameraMatrix() const;

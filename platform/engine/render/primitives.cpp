@@ -1,0 +1,20 @@
+#include "platform/engine/render/primitives.h"
+
+#include "platform/engine/gameobject.h"
+#include "platform/engine/render/renderer.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+GameObject* CreatePrimitive(PrimitiveType type)
+{
+    Mesh* mesh = PrimitiveMesh(type);
+    if (!mesh) throw std::invalid_argument("CreatePrimitive: no mesh for primitive type " + std::to_string(static_cast<int>(type)));
+    GameObject* go = GameObject::Create(mesh->name());
+    go->AddComponent<MeshFilter>()->setSharedMesh(mesh);
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(DefaultMaterial());
+    return go;
+}
+
+} // namespace engine

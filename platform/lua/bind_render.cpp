@@ -1,0 +1,13 @@
+#include "platform/lua/bind_render.h"
+
+namespace lua {
+
+void BindRender()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    renderbind::RegisterMaterials();
+}
+
+} // namespace lua
