@@ -1,6 +1,11 @@
 #include "fishing/collision/collision_contain.h"
 
+#include "fishing/collision/mesh_bump.h"
 #include "fishing/collision/occlusion.h"
+#include "platform/engine/gameobject.h"
+#include "platform/engine/render/renderer.h"
+
+#include <deque>
 
 namespace FishingGame {
 namespace {
@@ -25,7 +30,20 @@ void FG_CollisionContain::Init(engine::Camera* fishCamera, engine::Camera* shotC
     InitMesh();
 }
 
-void FG_CollisionContain::InitMesh() {}
+void FG_CollisionContain::InitMesh()
+{
+    engine::GameObject* pro = engine::GameObject::Find("pro");
+    if (!pro) return;
+    std::deque<engine::Transform*> queue{pro->transform()};
+    while (!queue.empty()) {
+        engine::Transform* t = queue.front();
+        queue.pop_front();
+        auto* bump = t->gameObject()->GetComponent<FG_MeshBump>();
+        const auto* renderer = t->gameObject()->GetComponent<engine::MeshRenderer>();
+        if (bump && renderer && FG_MeshBump::CheckMeshInView(renderer->bounds(), m_fishCamera.get())) m_lishMeshes.emplace_back(bump);
+        for (engine::Transform* c : t->children()) queue.push_back(c);
+    }
+}
 
 void FG_CollisionContain::ChangeFishCamera(engine::Camera* fishCamera)
 {

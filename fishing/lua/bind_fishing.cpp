@@ -17,6 +17,8 @@ void BindLua()
     Binding::BindTracks();
     Binding::BindCollision();
     Binding::BindRoutes();
+    Binding::BindLook();
+    Binding::BindShowcase();
 }
 
 } // namespace FishingGame

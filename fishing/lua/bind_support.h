@@ -152,5 +152,7 @@ void Field(lua::Class<std::shared_ptr<T>>& c, const std::string& name, V T::*fie
 void BindTracks();
 void BindCollision();
 void BindRoutes();
+void BindLook();
+void BindShowcase();
 
 } // namespace FishingGame::Binding

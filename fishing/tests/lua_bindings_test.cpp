@@ -119,5 +119,22 @@ TEST_F(FishingLua, RouteRecordsAndTables)
     expectError("F.FishScriptUtil.GetScriptInfoByID(3):GetFrameByIndex(1)", "out of range");
 }
 
+TEST_F(FishingLua, ShowcaseAndLookAssetsFromAScript)
+{
+    run("poses = F.FG_TransformData(); a = F.TransformData(); a.name = 'boss'; a.localScale = V3(2, 2, 2)\n"
+        "poses:AddTransformData(a); found, got = poses:TryGetTransformData('boss'); missing, zero = poses:TryGetTransformData('none')");
+    EXPECT_EQ(value("tostring(found) .. ' ' .. got.localScale.x .. ' ' .. tostring(missing) .. ' ' .. zero.name .. '|' .. #poses.listNames"),
+              "true 2.0 false |1");
+    run("copy = poses:Copy(); copy.listNames:Add('x')");
+    EXPECT_EQ(value("#poses.listNames .. ' ' .. #copy.listNames"), "1 2");
+    run("dead = F.FG_DeadAniData(); dead.fDuration = 1.5; c = dead.curveScale; c:AddKey(0, 1); dead.curveScale = c");
+    EXPECT_EQ(value("dead.curveScale:Evaluate(0) .. ' ' .. dead.fDuration"), "1.0 1.5");
+    run("go = E.GameObject('fish'); m = go:AddComponent(F.FG_FishMat); m.autoHideHitTime = 0.5; m:Shoted(true)");
+    EXPECT_EQ(value("tostring(m.m_bShoted) .. ' ' .. m:GetOriginMatCount()"), "true 0");
+    expectError("return m.autoHideHitTime", "write-only");
+    run("prop = E.GameObject('prop'):AddComponent(F.FG_MeshBump)");
+    EXPECT_EQ(value("tostring(prop.depthTest) .. ' ' .. tostring(prop.heightTest)"), "true false");
+}
+
 } // namespace
 } // namespace fishtest
