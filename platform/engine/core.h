@@ -104,6 +104,9 @@ public:
     bool shuttingDown = false;
     bool shutDown = false; // Shutdown ran; only Reset starts over
     uint64_t resets = 0;   // Engine::Reset calls so far; services holding engine state compare it
+    // Changes with every re-parenting, sibling move, activation change and object destruction (orders that
+    // follow the tree compare it).
+    uint64_t hierarchyVersion = 1;
 
     // ---- operations ----
     Scene* sceneForNewObjects();

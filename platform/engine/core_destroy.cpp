@@ -48,6 +48,7 @@ void EngineCore::DestroyComponent(Component* c)
 
 void EngineCore::DestroyGameObject(GameObject* root)
 {
+    ++hierarchyVersion;
     if (!root->control()->object) return;
     root->control()->destroyPending = true;
     // Subtree in depth-first order, parents first.

@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gui.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
@@ -148,6 +149,7 @@ void Engine::Reset()
     ClearMainThreadTasks();
     Debug::ResetForTests();
     Application::ResetForTests();
+    Input::ResetForTests();
 }
 
 void Engine::SetFrameTime(float seconds)
@@ -220,6 +222,7 @@ void Engine::Step()
     for (auto& [token, hook] : std::vector(core.frameStartHooks)) EngineCore::Safe(hook);
     Debug::DispatchQueued();
     RunMainThreadTasks();
+    detail::SampleInput(); // what was fed until now is this frame's input
     if (core.paused != core.pausedReported) {
         core.pausedReported = core.paused;
         notifyApplication(core, [](ScriptBehaviour* s, bool v) { s->OnApplicationPause(v); }, core.paused);
