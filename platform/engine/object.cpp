@@ -34,6 +34,7 @@ Object::Object(std::string name)
 Object::Object(const Object& other)
     : Object(other.m_name)
 {
+    hideFlags = other.hideFlags;
 }
 
 Object::~Object() { ReleaseHandles(); }

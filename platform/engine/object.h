@@ -10,6 +10,12 @@ namespace engine {
 class Object;
 class GameObject;
 
+// Flags: HideAndDontSave is every flag but DontUnloadUnusedAsset.
+enum class HideFlags : int {
+    None = 0, HideInHierarchy = 1, HideInInspector = 2, DontSaveInEditor = 4, NotEditable = 8, DontSaveInBuild = 16,
+    DontUnloadUnusedAsset = 32, DontSave = 52, HideAndDontSave = 61,
+};
+
 namespace detail {
 // Shared between an object and its handles; `object` is cleared when the object is destroyed.
 struct ObjectControl {
@@ -29,6 +35,11 @@ public:
 
     // The class name without namespace, e.g. "Transform".
     std::string TypeName() const;
+    // The text form: "<name> (<class>)", e.g. "ProjectorShadowTexture (RenderTexture)".
+    std::string ToString() const { return name() + " (" + TypeName() + ")"; }
+
+    // Editor flags, kept as set (headless: nothing is hidden or saved).
+    HideFlags hideFlags = HideFlags::None;
 
     const std::shared_ptr<detail::ObjectControl>& control() const { return m_control; }
     // Destroy has been called and the object goes at the end of the frame.

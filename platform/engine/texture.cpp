@@ -160,9 +160,73 @@ int checkedSize(int size, int other, const char* what)
 }
 } // namespace
 
-RenderTexture::RenderTexture(int width, int height, int depth)
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
     : Texture("", checkedSize(width, height, "RenderTexture"), height), m_depth(depth)
 {
+    setFormat(format);
+}
+
+RenderTexture::RenderTexture(int width, int height, int depth, GraphicsFormat format)
+    : Texture("", checkedSize(width, height, "RenderTexture"), height), m_depth(depth)
+{
+    setGraphicsFormat(format);
+}
+
+RenderTexture* RenderTexture::New(int width, int height, int depth, RenderTextureFormat format)
+{
+    auto t = std::make_unique<RenderTexture>(width, height, depth, format);
+    RenderTexture* raw = t.get();
+    EngineCore::get().Register(std::move(t));
+    return raw;
+}
+
+RenderTexture* RenderTexture::New(int width, int height, int depth, GraphicsFormat format)
+{
+    auto t = std::make_unique<RenderTexture>(width, height, depth, format);
+    RenderTexture* raw = t.get();
+    EngineCore::get().Register(std::move(t));
+    return raw;
+}
+
+namespace {
+// The 8-bit graphics format a render-texture format stands for (None for the others).
+GraphicsFormat graphicsFormatOf(RenderTextureFormat f)
+{
+    switch (f) {
+    case RenderTextureFormat::ARGB32:
+    case RenderTextureFormat::Default:
+    case RenderTextureFormat::BGRA32: return GraphicsFormat::R8G8B8A8_UNorm;
+    case RenderTextureFormat::R8: return GraphicsFormat::R8_UNorm;
+    default: return GraphicsFormat::None;
+    }
+}
+} // namespace
+
+void RenderTexture::setFormat(RenderTextureFormat format)
+{
+    m_format = format;
+    m_graphicsFormat = graphicsFormatOf(format);
+}
+
+void RenderTexture::setGraphicsFormat(GraphicsFormat format)
+{
+    m_graphicsFormat = format;
+    switch (format) {
+    case GraphicsFormat::R8G8B8A8_UNorm:
+    case GraphicsFormat::R8G8B8A8_SRGB: m_format = RenderTextureFormat::ARGB32; break;
+    case GraphicsFormat::R8_UNorm:
+    case GraphicsFormat::R8_SRGB: m_format = RenderTextureFormat::R8; break;
+    default: m_format = RenderTextureFormat::Default; break;
+    }
+}
+
+void RenderTexture::setAntiAliasing(int samples)
+{
+    if (samples != 1 && samples != 2 && samples != 4 && samples != 8) {
+        Debug::LogError("RenderTexture.antiAliasing: " + std::to_string(samples) + " is not 1, 2, 4 or 8");
+        return;
+    }
+    m_antiAliasing = samples;
 }
 
 std::vector<float>& RenderTexture::depthBuffer()
@@ -218,17 +282,36 @@ std::vector<Pooled>& pool()
 RenderTexture* RenderTexture::active() { return g_active.get(); }
 void RenderTexture::setActive(RenderTexture* target) { g_active = Ref<RenderTexture>(target); }
 
-RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth)
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format,
+                                           RenderTextureReadWrite, int antiAliasing)
+{
+    return takeTemporary(width, height, depth, graphicsFormatOf(format), format, antiAliasing);
+}
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, GraphicsFormat format, int antiAliasing)
+{
+    RenderTexture probe(1, 1, 0, format);
+    return takeTemporary(width, height, depth, format, probe.format(), antiAliasing);
+}
+
+RenderTexture* RenderTexture::takeTemporary(int width, int height, int depth, GraphicsFormat format,
+                                            RenderTextureFormat rtFormat, int antiAliasing)
 {
     checkedSize(width, height, "RenderTexture.GetTemporary");
+    if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8) antiAliasing = 1;
     for (auto& p : pool())
-        if (!p.inUse && p.texture->width() == width && p.texture->height() == height &&
-            p.texture->depth() >= depth) {
+        if (!p.inUse && p.texture->width() == width && p.texture->height() == height && p.texture->depth() >= depth &&
+            p.texture->graphicsFormat() == format && p.texture->format() == rtFormat &&
+            p.texture->antiAliasing() == antiAliasing) {
             p.inUse = true;
+            p.texture->setName("");
             return p.texture.get();
         }
-    pool().push_back({std::make_unique<RenderTexture>(width, height, depth), true});
-    pool().back().texture->Create();
+    auto t = std::make_unique<RenderTexture>(width, height, depth, rtFormat);
+    t->m_graphicsFormat = format;
+    t->m_antiAliasing = antiAliasing;
+    t->Create();
+    pool().push_back({std::move(t), true});
     return pool().back().texture.get();
 }
 

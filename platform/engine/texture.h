@@ -77,12 +77,44 @@ private:
     TextureFormat m_format;
 };
 
+// The render-texture formats the content names (the engine's numbering).
+enum class RenderTextureFormat : int {
+    ARGB32 = 0, Depth = 1, ARGBHalf = 2, Shadowmap = 3, RGB565 = 4, ARGB4444 = 5, ARGB1555 = 6, Default = 7,
+    ARGB2101010 = 8, DefaultHDR = 9, ARGB64 = 10, ARGBFloat = 11, RGFloat = 12, RGHalf = 13, RFloat = 14,
+    RHalf = 15, R8 = 16, ARGBInt = 17, RGInt = 18, RInt = 19, BGRA32 = 20, RGB111110Float = 22, RG32 = 23,
+    RGBAUShort = 24, RG16 = 25, R16 = 28,
+};
+enum class RenderTextureReadWrite : int { Default = 0, Linear = 1, sRGB = 2 };
+// Graphics formats by the engine's numbers (any number is kept; these are the 8-bit ones by name).
+enum class GraphicsFormat : int {
+    None = 0, R8_SRGB = 1, R8G8_SRGB = 2, R8G8B8_SRGB = 3, R8G8B8A8_SRGB = 4, R8_UNorm = 5, R8G8_UNorm = 6,
+    R8G8B8_UNorm = 7, R8G8B8A8_UNorm = 8,
+};
+
+// Pixels are always stored as 8-bit RGBA; the formats are kept as the content set them.
 class RenderTexture : public Texture {
 public:
     // Throws std::invalid_argument when the width or height is not positive.
-    RenderTexture(int width, int height, int depth = 24);
+    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::Default);
+    RenderTexture(int width, int height, int depth, GraphicsFormat format);
+    // An engine-owned texture (destroyed with Object::Destroy or with the engine).
+    static RenderTexture* New(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::Default);
+    static RenderTexture* New(int width, int height, int depth, GraphicsFormat format);
 
     int depth() const { return m_depth; }
+    void setDepth(int depth) { m_depth = depth; }
+    RenderTextureFormat format() const { return m_format; }
+    void setFormat(RenderTextureFormat format);
+    GraphicsFormat graphicsFormat() const { return m_graphicsFormat; }
+    void setGraphicsFormat(GraphicsFormat format);
+    // 1, 2, 4 or 8; another value is refused with an error.
+    int antiAliasing() const { return m_antiAliasing; }
+    void setAntiAliasing(int samples);
+    bool useMipMap = false;
+    bool autoGenerateMips = true;
+    // Headless: the pixels stay as they are.
+    void DiscardContents() {}
+    void DiscardContents(bool, bool) {}
     // One depth value per pixel (1 is the far plane), made on first use.
     std::vector<float>& depthBuffer();
     void ClearDepth(float value = 1.0f);
@@ -99,18 +131,27 @@ public:
     static RenderTexture* active();
     static void setActive(RenderTexture* target);
 
-    // A pooled target of the given size and at least the given depth; give it back with ReleaseTemporary.
-    // Throws std::invalid_argument when the width or height is not positive.
-    static RenderTexture* GetTemporary(int width, int height, int depth = 0);
+    // A pooled target of the given size, at least the given depth, that format and anti-aliasing; give it
+    // back with ReleaseTemporary. Throws std::invalid_argument when the width or height is not positive.
+    static RenderTexture* GetTemporary(int width, int height, int depth = 0,
+                                       RenderTextureFormat format = RenderTextureFormat::Default,
+                                       RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default,
+                                       int antiAliasing = 1);
+    static RenderTexture* GetTemporary(int width, int height, int depth, GraphicsFormat format, int antiAliasing = 1);
     static void ReleaseTemporary(RenderTexture* texture);
 
     // The screen's own pixels, the target of cameras without a target texture.
     static RenderTexture& screenBuffer();
 
 private:
+    static RenderTexture* takeTemporary(int width, int height, int depth, GraphicsFormat format, RenderTextureFormat rtFormat,
+                                        int antiAliasing);
     int m_depth;
     bool m_created = false;
     std::vector<float> m_depthBuffer;
+    RenderTextureFormat m_format = RenderTextureFormat::Default;
+    GraphicsFormat m_graphicsFormat = GraphicsFormat::R8G8B8A8_UNorm;
+    int m_antiAliasing = 1;
 };
 
 // Image codecs on their own: RGBA pixels, bottom row first.

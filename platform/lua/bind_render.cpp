@@ -8,6 +8,10 @@ void BindRender()
     if (done) return;
     done = true;
     renderbind::RegisterMaterials();
+    renderbind::RegisterScene();
+    renderbind::RegisterCamera();
+    renderbind::RegisterPhysics();
+    renderbind::RegisterParticles();
 }
 
 } // namespace lua

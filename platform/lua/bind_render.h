@@ -9,6 +9,10 @@ void BindRender();
 
 namespace renderbind {
 void RegisterMaterials();
+void RegisterScene();
+void RegisterCamera();
+void RegisterPhysics();
+void RegisterParticles();
 } // namespace renderbind
 
 } // namespace lua

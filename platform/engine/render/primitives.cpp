@@ -1,6 +1,7 @@
 #include "platform/engine/render/primitives.h"
 
 #include "platform/engine/gameobject.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/render/renderer.h"
 
 #include <stdexcept>
@@ -14,6 +15,11 @@ GameObject* CreatePrimitive(PrimitiveType type)
     GameObject* go = GameObject::Create(mesh->name());
     go->AddComponent<MeshFilter>()->setSharedMesh(mesh);
     go->AddComponent<MeshRenderer>()->setSharedMaterial(DefaultMaterial());
+    switch (type) {
+    case PrimitiveType::Cube: go->AddComponent<BoxCollider>(); break;
+    case PrimitiveType::Sphere: go->AddComponent<SphereCollider>(); break;
+    default: go->AddComponent<MeshCollider>()->setSharedMesh(mesh); break;
+    }
     return go;
 }
 
