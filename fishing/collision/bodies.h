@@ -24,6 +24,11 @@ public:
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<FG_Collision>(*this); }
     engine::Ref<engine::Transform> collision;
     engine::Ref<engine::Transform> autoFire; // for the scripts
+    void VisitReferences(engine::ReferenceVisitor& visit) override
+    {
+        visit(collision);
+        visit(autoFire);
+    }
 };
 
 // What both kinds share: the generation and the projector of the body's own camera.

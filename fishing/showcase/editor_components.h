@@ -31,6 +31,11 @@ public:
     engine::Ref<engine::GameObject> weaponObj; // carries the gun's skinned renderer
     float xGunOffset = 0, yGunOffset = 0, zGunOffset = 0;
     float xFireOffset = 0, yFireOffset = 0, zFireOffset = 0;
+    void VisitReferences(engine::ReferenceVisitor& visit) override
+    {
+        visit(weaponObj);
+        visit(m_animator);
+    }
 
     // Places "fire" and its effect nodes at the weapon's bounds centre plus the fire offset, and
     // "fire/front_sight" at the centre plus the gun offset; missing nodes are logged and skipped.

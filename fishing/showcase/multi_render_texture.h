@@ -30,6 +30,11 @@ public:
     int MAX_COL = 8;
     engine::Ref<engine::Camera> renderCamera;
     engine::Ref<engine::Transform> model; // its children are the models, named by integer ids
+    void VisitReferences(engine::ReferenceVisitor& visit) override
+    {
+        visit(renderCamera);
+        visit(model);
+    }
 
     // Places every child not placed yet in the next free cell, row by row. The view's side is the
     // camera's height truncated to whole units.

@@ -2,6 +2,8 @@
 // script calls, recycled bodies and the projector.
 #include "collision_fixture.h"
 
+#include "platform/engine/physics/collider.h"
+
 #include <random>
 
 namespace fishtest {
@@ -232,6 +234,86 @@ TEST_F(Collision, SetAngleNormalisesEveryAngle)
     s.SetAngle(270);
     EXPECT_TRUE(s.m_bIsUpDir);
     EXPECT_TRUE(s.m_bIsLeftDir);
+}
+
+} // namespace
+} // namespace fishtest
+
+namespace fishtest {
+namespace {
+
+class Occlusion : public CollisionTest {
+protected:
+    void SetUp() override
+    {
+        CollisionTest::SetUp();
+        contain.Init(camera, camera);
+    }
+    // A fish whose one group is a hexagon of radius 1 around `at`.
+    FishingGame::FG_CollisionContain::FishPtr hexFish(const std::string& name, engine::Vector3 at)
+    {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform()->setPosition(at);
+        engine::GameObject* root = engine::GameObject::Create("collision");
+        root->transform()->SetParent(go->transform(), false);
+        engine::GameObject* group = engine::GameObject::Create("Collsion0");
+        group->transform()->SetParent(root->transform(), false);
+        for (int k = 0; k < 6; ++k) {
+            engine::GameObject* p = engine::GameObject::Create(std::to_string(k));
+            p->transform()->SetParent(group->transform(), false);
+            const float a = 3.14159265f * static_cast<float>(k) / 3.0f;
+            p->transform()->setLocalPosition({std::cos(a), std::sin(a), 0});
+        }
+        go->AddComponent<FishingGame::FG_Collision>()->collision = root->transform();
+        return contain.AddFish(table("fish('" + name + "')"), go->transform());
+    }
+    engine::BoxCollider* wall(engine::Vector3 centre, engine::Vector3 size)
+    {
+        auto* box = engine::GameObject::Create("wall")->AddComponent<engine::BoxCollider>();
+        box->transform()->setPosition(centre);
+        box->size = size;
+        return box;
+    }
+};
+
+TEST_F(Occlusion, AFishIsHiddenWhenFewerThanHalfItsPointsCanBeSeen)
+{
+    auto fish = hexFish("f", {0, 0, 0});
+    addShot("s", {0, 0, 0});
+    contain.Update();
+    EXPECT_EQ(calls(), "s>f");
+    EXPECT_FALSE(fish->bHide);
+
+    // Rays from the camera at z = -10 cross z = -5 halfway to each point: this wall covers the three
+    // points with x > 0, so three of six are seen (3 is not below 3) and the fish is hit.
+    engine::BoxCollider* half = wall({1.5f, 0, -5}, {3, 6, 0.2f});
+    contain.Update();
+    EXPECT_EQ(calls(), "s>f");
+    EXPECT_FALSE(fish->bHide);
+    // Covering all six hides it.
+    half->transform()->setPosition({0, 0, -5});
+    half->size = {6, 6, 0.2f};
+    contain.Update();
+    EXPECT_EQ(calls(), "");
+    EXPECT_TRUE(fish->bHide);
+    EXPECT_TRUE(contain.HideSimpleRayTest(*fish));
+    // Something behind the fish hides nothing.
+    half->transform()->setPosition({0, 0, 5});
+    EXPECT_FALSE(contain.HideRayTest(*fish));
+    EXPECT_FALSE(contain.HideSimpleRayTest(*fish));
+}
+
+TEST_F(Occlusion, AnOccludedFishDoesNotStopTheSearch)
+{
+    hexFish("hidden", {0, 0, 0});
+    hexFish("seen", {2.3f, 0, 0});
+    addShot("s", {1.15f, 0, 0}); // over the nearest vertex of each
+    contain.Update();
+    EXPECT_EQ(calls(), "s>hidden"); // the earlier one in the set
+    // A wall in front of the first fish only: rays to the second fish's points pass beside it.
+    wall({-0.075f, 0, -5}, {1.25f, 6, 0.2f});
+    contain.Update();
+    EXPECT_EQ(calls(), "s>seen");
 }
 
 } // namespace
