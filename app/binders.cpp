@@ -1,6 +1,7 @@
 // The script bindings of the libraries above the shell, added once at start.
 #include "host.h"
 
+#include "fishing/content.h"
 #include "fishing/lua/bind_fishing.h"
 #include "platform/lua/binders.h"
 
@@ -10,6 +11,7 @@ void RegisterBinders()
 {
     // One line per library: lua::AddBinder(&<namespace>::BindLua);
     lua::AddBinder(&FishingGame::BindLua);
+    FishingGame::RegisterContent(); // its asset kind and the components content files name
 }
 
 } // namespace host

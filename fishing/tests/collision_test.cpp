@@ -2,7 +2,11 @@
 // script calls, recycled bodies and the projector.
 #include "collision_fixture.h"
 
+#include "fishing/content.h"
 #include "platform/engine/physics/collider.h"
+#include "platform/engine/scene_file.h"
+
+#include <nlohmann/json.hpp>
 
 #include <random>
 
@@ -314,6 +318,38 @@ TEST_F(Occlusion, AnOccludedFishDoesNotStopTheSearch)
     wall({-0.075f, 0, -5}, {1.25f, 6, 0.2f});
     contain.Update();
     EXPECT_EQ(calls(), "s>seen");
+}
+
+} // namespace
+} // namespace fishtest
+
+namespace fishtest {
+namespace {
+
+// A fish described in a scene file: its FG_Collision names the collision root by path.
+TEST_F(Collision, DescribedFishFindTheirCollisionRoot)
+{
+    FishingGame::RegisterContent();
+    const auto scene = nlohmann::json::parse(R"({"objects": [
+        {"name": "described", "position": [0, 0, 0],
+         "components": [{"type": "FG_Collision", "collision": "body/collision"}],
+         "children": [{"name": "body", "children": [{"name": "collision", "children": [{"name": "Collsion0", "children": [
+             {"name": "0", "position": [-1, -1, 0]}, {"name": "1", "position": [1, -1, 0]}, {"name": "2", "position": [1, 1, 0]},
+             {"name": "3", "position": [-1, 1, 0]}]}]}]}]},
+        {"name": "broken", "components": [{"type": "FG_Collision", "collision": "nowhere"}]}]})");
+    const auto roots = engine::SceneFile::Build(scene);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_TRUE(logged("Scene: 'broken' has no object 'nowhere' for collision"));
+    auto* col = roots[0]->GetComponent<FishingGame::FG_Collision>();
+    ASSERT_TRUE(col->collision);
+    EXPECT_EQ(col->collision->gameObject()->name(), "collision");
+    contain.AddFish(table("fish('described')"), roots[0]->transform());
+    addShot("s", {0.5f, -0.5f, 0});
+    contain.Update();
+    EXPECT_EQ(calls(), "s>described");
+    // A copy points at its own collision root.
+    engine::GameObject* copy = engine::GameObject::Instantiate(roots[0]);
+    EXPECT_TRUE(copy->GetComponent<FishingGame::FG_Collision>()->collision->IsChildOf(copy->transform()));
 }
 
 } // namespace
