@@ -12,6 +12,7 @@ void BindRender()
     renderbind::RegisterCamera();
     renderbind::RegisterPhysics();
     renderbind::RegisterParticles();
+    renderbind::RegisterAnimator();
 }
 
 } // namespace lua

@@ -13,6 +13,7 @@ void RegisterScene();
 void RegisterCamera();
 void RegisterPhysics();
 void RegisterParticles();
+void RegisterAnimator();
 } // namespace renderbind
 
 } // namespace lua
