@@ -1,7 +1,9 @@
-// Script bindings of the fish materials, the props' depth boxes and the death-animation asset.
+// Script bindings of the fish materials and animations, the props' depth boxes and the death-animation
+// asset.
 #include "fishing/lua/bind_support.h"
 
 #include "fishing/collision/mesh_bump.h"
+#include "fishing/look/anim_helper.h"
 #include "fishing/look/dead_ani_data.h"
 #include "fishing/look/fish_mat.h"
 #include "platform/engine/object_owner.h"
@@ -45,6 +47,18 @@ void BindLook()
         .Method("DepthTest", &FG_MeshBump::DepthTest)
         .Static("CheckMeshInView", &FG_MeshBump::CheckMeshInView);
     lua::RegisterComponentFactory<FG_MeshBump>();
+
+    lua::Class<FG_AnimHelper>("FishingGame.FG_AnimHelper")
+        .Constant("ANI_IDLE", std::string(FG_AnimHelper::ANI_IDLE))
+        .Constant("ANI_SHOW", std::string(FG_AnimHelper::ANI_SHOW))
+        .Constant("ANI_DEAD", std::string(FG_AnimHelper::ANI_DEAD))
+        .Constant("ANI_ATTACK", std::string(FG_AnimHelper::ANI_ATTACK))
+        .Constant("ANI_APPEAR", std::string(FG_AnimHelper::ANI_APPEAR))
+        .Static("InitFishAnim", [](int id, engine::Animator* a) { FG_AnimHelper::InitFishAnim(id, a); })
+        .Static("AnimFrame", &FG_AnimHelper::AnimFrame)
+        .Static("Clear", &FG_AnimHelper::Clear)
+        .Static("PlayShowAni", &FG_AnimHelper::PlayShowAni)
+        .Static("PlayAni", &FG_AnimHelper::PlayAni);
 
     lua::Class<FG_DeadAniData>("FishingGame.FG_DeadAniData")
         .Base<engine::Object>()

@@ -235,3 +235,77 @@ TEST_F(Props, VisiblePropsUnderProAreCollectedAndTestFish)
 
 } // namespace
 } // namespace fishtest
+
+namespace fishtest {
+namespace {
+
+using FishingGame::FG_AnimHelper;
+
+class FishAnim : public FishingTest {
+protected:
+    engine::Animator* animator(const std::string& name)
+    {
+        auto controller = std::make_shared<engine::RuntimeAnimatorController>();
+        controller->AddClip("idle01", 2.0f, true);
+        controller->AddClip("dead", 1.23f);
+        controller->AddClip("show", 1.0f);
+        controller->AddClip("show03", 1.0f);
+        controller->AddClip("", 5.0f);
+        controller->AddParameter({"dead_fade", engine::AnimatorControllerParameterType::Float, 0.25f});
+        controller->AddParameter({"show_fade", engine::AnimatorControllerParameterType::Float, 0.0f});
+        controller->AddParameter({"show03_fade", engine::AnimatorControllerParameterType::Int});
+        auto* a = engine::GameObject::Create(name)->AddComponent<engine::Animator>();
+        a->runtimeAnimatorController = controller;
+        return a;
+    }
+};
+
+TEST_F(FishAnim, ClipLengthsAreCachedInFishFramesOncePerFish)
+{
+    engine::Animator* a = animator("a");
+    FG_AnimHelper::InitFishAnim(7, a);
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(7, "dead"), 24); // 1.23 s
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(7, "idle01"), 40);
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(7, "walk"), 0);
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(8, "dead"), 0);
+    a->runtimeAnimatorController->AddClip("late", 3.0f);
+    FG_AnimHelper::InitFishAnim(7, a); // cached: not read again
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(7, "late"), 0);
+    engine::Animator* bare = engine::GameObject::Create("bare")->AddComponent<engine::Animator>();
+    FG_AnimHelper::InitFishAnim(9, bare);
+    bare->runtimeAnimatorController = a->runtimeAnimatorController;
+    FG_AnimHelper::InitFishAnim(9, bare); // the empty entry counts as cached
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(9, "dead"), 0);
+    FG_AnimHelper::InitFishAnim(10, nullptr);
+    FG_AnimHelper::Clear();
+    EXPECT_EQ(FG_AnimHelper::AnimFrame(7, "dead"), 0);
+}
+
+TEST_F(FishAnim, PlaysAtOnceOrCrossFadesByTheFadeParameter)
+{
+    engine::Animator* a = animator("a");
+    engine::Engine::Step();
+    FG_AnimHelper::PlayAni(a, "idle01"); // no fade parameter
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("idle01"));
+    EXPECT_FALSE(a->IsInTransition());
+    FG_AnimHelper::PlayAni(a, "dead");
+    EXPECT_TRUE(a->IsInTransition());
+    EXPECT_EQ(a->transitionTarget(), "dead");
+    EXPECT_FLOAT_EQ(a->transitionNormalizedDuration(), 0.25f);
+    FG_AnimHelper::PlayShowAni(a, 1); // "show_fade" is 0: at once
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("show"));
+    EXPECT_FALSE(a->IsInTransition());
+    FG_AnimHelper::PlayShowAni(a, 3); // show03; its fade parameter is not a float
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("show03"));
+    FG_AnimHelper::PlayShowAni(a, 0);
+    FG_AnimHelper::PlayShowAni(a, -2);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("show03"));
+    FG_AnimHelper::PlayShowAni(nullptr, 2);
+    FG_AnimHelper::PlayAni(nullptr, "dead");
+    capture.clear();
+    FG_AnimHelper::PlayShowAni(a, 12); // no such state: the animator says so
+    EXPECT_TRUE(logged("show12"));
+}
+
+} // namespace
+} // namespace fishtest

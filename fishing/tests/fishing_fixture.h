@@ -4,6 +4,7 @@
 #include "core/config/gc_conf.h"
 #include "core/resources/asset_util_u5.h"
 #include "fishing/data/data_assets.h"
+#include "fishing/look/anim_helper.h"
 #include "fishing/route/lineup.h"
 #include "fishing/route/rand_swatch.h"
 #include "fishing/route/script_data.h"
@@ -34,6 +35,7 @@ inline void ResetFishingTables()
     FishingGame::FG_TrackInfo::fCloseupScale = FishingGame::FG_TrackInfo::fFarAwayScale = FishingGame::FG_TrackInfo::fFarFarAwayScale = 1.0f;
     FishingGame::FG_TrackInfo::iCloseupCatchZDepth = FishingGame::FG_TrackInfo::iFarAwayCatchZDepth = 0;
     FishingGame::FG_TrackControler::_cameraTrans = nullptr;
+    FishingGame::FG_AnimHelper::Clear();
 }
 
 class FishingTest : public ::testing::Test {
