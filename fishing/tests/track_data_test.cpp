@@ -171,7 +171,8 @@ TEST_F(TrackData, StoredFormRoundTripsAndUnknownFieldsAreRefused)
     EXPECT_NE(error.find("no data asset class named"), std::string::npos);
 }
 
-// Every cut of a valid file and random byte changes give an error or an object, never a read past the data.
+// Every cut of a valid file and random byte changes give an error or an object, never a read past the data
+// (the other kinds: data_fuzz_test.cpp).
 TEST_F(TrackData, ReaderSurvivesTornAndMutatedFiles)
 {
     TrackTable in;
