@@ -6,6 +6,8 @@
 
 namespace FishingGame::AssetLists {
 
+void LogError(const std::string& line) { engine::Debug::LogError(line); }
+
 size_t CommonLength(const std::string& what, std::initializer_list<size_t> lengths, bool& complete)
 {
     const size_t shortest = std::min(lengths), longest = std::max(lengths);

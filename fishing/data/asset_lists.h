@@ -9,6 +9,8 @@
 
 namespace FishingGame::AssetLists {
 
+void LogError(const std::string& line);
+
 template <class T>
 void Put(DataFile::File& file, const char* name, const lua::List<T>& list)
 {
@@ -24,5 +26,32 @@ void Take(const DataFile::File& file, const char* name, lua::List<T>& list)
 
 // The smallest of the lengths; when they differ, logs that only that many entries are read.
 size_t CommonLength(const std::string& what, std::initializer_list<size_t> lengths, bool& complete);
+
+// A packed word: the id (or high value) in the upper 16 bits, read back signed, the count in the lower 16.
+inline int PackWord(int id, int count) { return static_cast<int>((static_cast<uint32_t>(id) << 16) | (static_cast<uint32_t>(count) & 0xFFFFu)); }
+
+// Records packed as words (id << 16 | entry count) over `available` entries, in order: an id the table
+// holds is logged as `duplicate` + id and its entries skipped; a record whose entries run past the lists
+// is refused and logged (complete becomes false); every other record is added as make(id, first, count).
+template <class Table, class Make>
+void UnpackWords(const std::vector<int>& words, size_t available, Table& table, const std::string& duplicate, const std::string& what,
+                 bool& complete, Make make)
+{
+    size_t cursor = 0;
+    for (const int word : words) {
+        const int id = word >> 16; // the upper 16 bits, signed
+        const size_t count = static_cast<size_t>(word & 0xFFFF);
+        if (table.ContainsKey(id)) {
+            LogError(duplicate + std::to_string(id));
+        } else if (cursor + count > available) {
+            complete = false;
+            LogError(what + " refused record " + std::to_string(id) + ": its entries " + std::to_string(cursor) + ".." +
+                     std::to_string(cursor + count) + " run past the " + std::to_string(available) + " entries of the lists");
+        } else {
+            table.Add(id, make(id, cursor, count));
+        }
+        cursor += count;
+    }
+}
 
 } // namespace FishingGame::AssetLists

@@ -20,32 +20,20 @@ bool FG_FishRandSwatchData::Decompression(SwatchTable& table) const
     bool complete = true;
     const size_t fishCount = AssetLists::CommonLength("FG_FishRandSwatchData.Decompression fish",
                                                       {mainIds.size(), frames.size(), types.size(), targets.size()}, complete);
-    size_t cursor = 0;
-    for (const int word : words) {
-        const int id = PackedId(word);
-        const size_t count = static_cast<size_t>(PackedCount(word));
-        if (table.ContainsKey(id)) {
-            engine::Debug::LogError("FG_FishRandSwatchData.Decompression Has Same RandSwatch: " + std::to_string(id));
-        } else if (cursor + count > fishCount) {
-            complete = false;
-            engine::Debug::LogError("FG_FishRandSwatchData.Decompression refused batch " + std::to_string(id) + ": its fish " +
-                                    std::to_string(cursor) + ".." + std::to_string(cursor + count) + " run past the " +
-                                    std::to_string(fishCount) + " fish of the lists");
-        } else {
-            auto info = std::make_shared<VectorSwatchInfo>();
-            info->iRandSwatchId = id;
-            for (size_t i = cursor; i < cursor + count; ++i) {
-                auto fish = std::make_shared<FishInSwatchDef>();
-                fish->iMainID = static_cast<uint16_t>(mainIds[i]);
-                fish->iActFrame = frames[i];
-                fish->iFishType = static_cast<uint16_t>(types[i]);
-                fish->iTrackOrScriptID = static_cast<uint16_t>(targets[i]);
-                info->m_lisFishInSwatch.Add(std::move(fish));
-            }
-            table.Add(id, std::move(info));
-        }
-        cursor += count;
-    }
+    AssetLists::UnpackWords(words, fishCount, table, "FG_FishRandSwatchData.Decompression Has Same RandSwatch: ",
+                            "FG_FishRandSwatchData.Decompression", complete, [&](int id, size_t first, size_t count) {
+                                auto info = std::make_shared<VectorSwatchInfo>();
+                                info->iRandSwatchId = id;
+                                for (size_t i = first; i < first + count; ++i) {
+                                    auto fish = std::make_shared<FishInSwatchDef>();
+                                    fish->iMainID = static_cast<uint16_t>(mainIds[i]);
+                                    fish->iActFrame = frames[i];
+                                    fish->iFishType = static_cast<uint16_t>(types[i]);
+                                    fish->iTrackOrScriptID = static_cast<uint16_t>(targets[i]);
+                                    info->m_lisFishInSwatch.Add(std::move(fish));
+                                }
+                                return info;
+                            });
     return complete;
 }
 
@@ -58,7 +46,7 @@ bool FG_FishRandSwatchData::Compression(const SwatchSource& batches)
             engine::Debug::LogError("5Number Too Big key:" + std::to_string(id) + " count:" + std::to_string(fish.Count()));
             return false;
         }
-        m_lisIndexAndSize.Add(PackWord(id, fish.Count()));
+        m_lisIndexAndSize.Add(AssetLists::PackWord(id, fish.Count()));
         for (const FishInSwatchDefPtr& f : fish.items()) {
             const FishInSwatchDef empty;
             const FishInSwatchDef& one = f ? *f : empty;

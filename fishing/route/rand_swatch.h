@@ -35,11 +35,6 @@ using VectorSwatchInfoPtr = std::shared_ptr<VectorSwatchInfo>;
 using SwatchTable = IdTable<VectorSwatchInfoPtr>;
 using SwatchSource = IdTable<SwatchFish>;
 
-// A packed record word: the id in the upper 16 bits (read back signed), the count in the lower 16.
-inline int PackedId(int word) { return word >> 16; }
-inline int PackedCount(int word) { return word & 0xFFFF; }
-inline int PackWord(int id, int count) { return static_cast<int>((static_cast<uint32_t>(id) << 16) | (static_cast<uint32_t>(count) & 0xFFFFu)); }
-
 namespace TollGate::Data {
 
 class FG_FishRandSwatchData : public engine::Object {

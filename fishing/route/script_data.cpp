@@ -1,7 +1,6 @@
 #include "fishing/route/script_data.h"
 
 #include "core/resources/asset_util_u5.h"
-#include "fishing/route/rand_swatch.h"
 #include "fishing/data/asset_lists.h"
 #include "platform/engine/log.h"
 
@@ -22,35 +21,23 @@ bool FG_FishScriptData::Decompression(ScriptTable& table) const
     bool complete = true;
     const size_t entryCount = AssetLists::CommonLength("FG_FishScriptData.Decompression entries",
                                                        {frames.size(), tracks.size(), xs.size(), ys.size(), zs.size()}, complete);
-    size_t cursor = 0;
-    for (const int word : words) {
-        const int id = PackedId(word);
-        const size_t count = static_cast<size_t>(PackedCount(word));
-        if (table.ContainsKey(id)) {
-            engine::Debug::LogError("FG_FishScriptData.Decompression Has Same ScriptId:" + std::to_string(id));
-        } else if (cursor + count > entryCount) {
-            complete = false;
-            engine::Debug::LogError("FG_FishScriptData.Decompression refused script " + std::to_string(id) + ": its entries " +
-                                    std::to_string(cursor) + ".." + std::to_string(cursor + count) + " run past the " +
-                                    std::to_string(entryCount) + " entries of the lists");
-        } else {
-            auto info = std::make_shared<ScriptInfo>();
-            info->iScriptId = id;
-            for (size_t i = cursor; i < cursor + count; ++i) {
-                auto e = std::make_shared<ScriptFrameDef>();
-                e->bBigFish = (frames[i] >> 16) == 1;
-                e->iActFrameIndex = static_cast<uint16_t>(frames[i] & 0xFFFF);
-                e->iTrackID = static_cast<uint16_t>(tracks[i] >> 16);
-                e->iFishType = static_cast<uint16_t>(tracks[i] & 0xFFFF);
-                e->iX = xs[i];
-                e->iY = ys[i];
-                e->iZ = zs[i];
-                info->frames.Add(std::move(e));
-            }
-            table.Add(id, std::move(info));
-        }
-        cursor += count;
-    }
+    AssetLists::UnpackWords(words, entryCount, table, "FG_FishScriptData.Decompression Has Same ScriptId:",
+                            "FG_FishScriptData.Decompression", complete, [&](int id, size_t first, size_t count) {
+                                auto info = std::make_shared<ScriptInfo>();
+                                info->iScriptId = id;
+                                for (size_t i = first; i < first + count; ++i) {
+                                    auto e = std::make_shared<ScriptFrameDef>();
+                                    e->bBigFish = (frames[i] >> 16) == 1; // bit 16 set, bits 17-31 clear
+                                    e->iActFrameIndex = static_cast<uint16_t>(frames[i] & 0xFFFF);
+                                    e->iTrackID = static_cast<uint16_t>(tracks[i] >> 16);
+                                    e->iFishType = static_cast<uint16_t>(tracks[i] & 0xFFFF);
+                                    e->iX = xs[i];
+                                    e->iY = ys[i];
+                                    e->iZ = zs[i];
+                                    info->frames.Add(std::move(e));
+                                }
+                                return info;
+                            });
     return complete;
 }
 
@@ -64,12 +51,12 @@ bool FG_FishScriptData::Compression(const ScriptSource& scripts)
             engine::Debug::LogError("4Number Too Big key:" + std::to_string(id) + " count:" + std::to_string(entries.Count()));
             return false;
         }
-        m_lisIndex.Add(PackWord(id, entries.Count()));
+        m_lisIndex.Add(AssetLists::PackWord(id, entries.Count()));
         for (const ScriptFrameDefPtr& p : entries.items()) {
             const ScriptFrameDef empty;
             const ScriptFrameDef& e = p ? *p : empty;
             m_lisBigFishActFrameIndex.Add(e.iActFrameIndex | (e.bBigFish ? 0x10000 : 0));
-            m_iTrackIDFishType.Add(PackWord(e.iTrackID, e.iFishType));
+            m_iTrackIDFishType.Add(AssetLists::PackWord(e.iTrackID, e.iFishType));
             m_iX.Add(e.iX);
             m_iY.Add(e.iY);
             m_iZ.Add(e.iZ);

@@ -69,15 +69,21 @@ protected:
             p->transform()->setLocalPosition(corners[k]);
         }
     }
-    engine::GameObject* makeFish(const std::string& name, engine::Vector3 at, float half = 1.0f)
+    // A fish with one collision group: the points (a square of half size 1 when none are given).
+    engine::GameObject* makeFish(const std::string& name, engine::Vector3 at, std::vector<engine::Vector3> points = {})
     {
+        if (points.empty()) points = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->setPosition(at);
         engine::GameObject* root = engine::GameObject::Create("collision");
         root->transform()->SetParent(go->transform(), false);
         engine::GameObject* group = engine::GameObject::Create("Collsion0");
         group->transform()->SetParent(root->transform(), false);
-        square(group->transform(), half, [](int k) { return std::to_string(k); });
+        for (size_t k = 0; k < points.size(); ++k) {
+            engine::GameObject* p = engine::GameObject::Create(std::to_string(k));
+            p->transform()->SetParent(group->transform(), false);
+            p->transform()->setLocalPosition(points[k]);
+        }
         go->AddComponent<FishingGame::FG_Collision>()->collision = root->transform();
         return go;
     }

@@ -256,20 +256,12 @@ protected:
     // A fish whose one group is a hexagon of radius 1 around `at`.
     FishingGame::FG_CollisionContain::FishPtr hexFish(const std::string& name, engine::Vector3 at)
     {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->transform()->setPosition(at);
-        engine::GameObject* root = engine::GameObject::Create("collision");
-        root->transform()->SetParent(go->transform(), false);
-        engine::GameObject* group = engine::GameObject::Create("Collsion0");
-        group->transform()->SetParent(root->transform(), false);
+        std::vector<engine::Vector3> points;
         for (int k = 0; k < 6; ++k) {
-            engine::GameObject* p = engine::GameObject::Create(std::to_string(k));
-            p->transform()->SetParent(group->transform(), false);
             const float a = 3.14159265f * static_cast<float>(k) / 3.0f;
-            p->transform()->setLocalPosition({std::cos(a), std::sin(a), 0});
+            points.push_back({std::cos(a), std::sin(a), 0});
         }
-        go->AddComponent<FishingGame::FG_Collision>()->collision = root->transform();
-        return contain.AddFish(table("fish('" + name + "')"), go->transform());
+        return contain.AddFish(table("fish('" + name + "')"), makeFish(name, at, points)->transform());
     }
     engine::BoxCollider* wall(engine::Vector3 centre, engine::Vector3 size)
     {

@@ -123,7 +123,7 @@ TEST_F(RouteData, BatchWordsCarryASignedIdAndACount)
     SwatchTable none;
     EXPECT_FALSE(torn.Decompression(none));
     EXPECT_EQ(none.Count(), 0);
-    EXPECT_TRUE(logged("refused batch 1"));
+    EXPECT_TRUE(logged("FG_FishRandSwatchData.Decompression refused record 1: its entries 0..2 run past the 1 entries"));
 }
 
 TEST_F(RouteData, BatchWriterRefusesIdsAndCountsOutsideSixteenBits)
