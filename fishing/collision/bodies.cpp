@@ -42,10 +42,10 @@ void projectGroups(PolygonSet& polygons, const std::vector<std::vector<engine::R
 
 // ---------------- fish ----------------
 
-void FG_FishBump::InitBody(const lua::TableRef& table, engine::Transform* trans, engine::Camera* camera)
+void FG_FishBump::InitBody(lua::TableRef table, engine::Transform* trans, engine::Camera* camera)
 {
     Reset();
-    luaTable = table;
+    luaTable = std::move(table);
     m_fishCamera = camera;
     fishBody = trans;
     if (!trans) {
@@ -129,7 +129,7 @@ bool FG_FishBump::PtInCircle(float x, float y, int iRound)
 
 // ---------------- bullet ----------------
 
-void FG_ShotBump::InitBody(const lua::TableRef& table, engine::Transform* trans, engine::Camera* camera, float fAngle)
+void FG_ShotBump::InitBody(lua::TableRef table, engine::Transform* trans, engine::Camera* camera, float fAngle)
 {
     Reset();
     m_shotCamera = camera;

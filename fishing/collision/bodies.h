@@ -63,7 +63,7 @@ public:
     bool bInView() const { return m_bInView; }
     void setBInView(bool v) { m_bInView = v; }
 
-    void InitBody(const lua::TableRef& table, engine::Transform* trans, engine::Camera* camera);
+    void InitBody(lua::TableRef table, engine::Transform* trans, engine::Camera* camera);
     void Reset();
     void ChangeFishCamera(engine::Camera* camera) { m_fishCamera = camera; }
     bool IsLua(const lua::TableRef& table) const { return luaTable.SameAs(table); }
@@ -100,7 +100,7 @@ public:
     float m_fSelfAngle = 0.0f;
     bool m_bIsLocked = false; // skips hit tests until a border bounce
 
-    void InitBody(const lua::TableRef& table, engine::Transform* trans, engine::Camera* camera, float fAngle);
+    void InitBody(lua::TableRef table, engine::Transform* trans, engine::Camera* camera, float fAngle);
     void Reset();
     // Stores the heading in 0..360 and sets both direction flags; the transform is not turned.
     void SetAngle(float angle);
