@@ -1,5 +1,7 @@
 #include "platform/engine/scene_file.h"
 
+#include "platform/engine/content/component_factories.h"
+#include "platform/engine/content/serialization.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -16,7 +18,11 @@ namespace {
 
 std::map<std::string, ComponentFactory::Factory, std::less<>>& factories()
 {
-    static std::map<std::string, ComponentFactory::Factory, std::less<>> f;
+    static std::map<std::string, ComponentFactory::Factory, std::less<>> f = [] {
+        std::map<std::string, ComponentFactory::Factory, std::less<>> engineOwn;
+        detail::AddEngineComponentFactories(engineOwn);
+        return engineOwn;
+    }();
     return f;
 }
 
@@ -103,6 +109,8 @@ std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
         if (desc.value("keepAcrossLoads", false)) Object::DontDestroyOnLoad(go);
         roots.push_back(go);
     }
+    // Stored fields are in: the after-load callbacks run before anything wakes.
+    for (GameObject* go : roots) NotifyAfterLoad(go);
     // Activate after everything exists, in file order, honouring each object's own switch.
     size_t i = 0;
     for (const auto& desc : scene["objects"]) {

@@ -13,6 +13,7 @@ void BindRender()
     renderbind::RegisterPhysics();
     renderbind::RegisterParticles();
     renderbind::RegisterAnimator();
+    renderbind::RegisterContent();
 }
 
 } // namespace lua

@@ -14,6 +14,7 @@ void RegisterCamera();
 void RegisterPhysics();
 void RegisterParticles();
 void RegisterAnimator();
+void RegisterContent();
 } // namespace renderbind
 
 } // namespace lua
