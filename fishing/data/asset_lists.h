@@ -2,7 +2,10 @@
 // Shared steps of the data assets made of lists: copying the list fields to and from the stored form,
 // and the common length of parallel lists.
 #include "fishing/data/asset_file.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/lua/live.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -22,6 +25,23 @@ void Take(const DataFile::File& file, const char* name, lua::List<T>& list)
 {
     if (const auto* v = DataFile::Get<std::vector<T>>(file, name)) list.items() = *v;
     else list.Clear();
+}
+
+// A whole-number list field of the engine's record form (an asset stored as JSON): every value must lie
+// in min..max, else the list is left empty and the value logged with `owner`.
+template <class T>
+void TakeInts(const engine::DataRecord& record, const char* name, lua::List<T>& list, const std::string& owner, int64_t min, int64_t max)
+{
+    list.Clear();
+    for (const int v : record.GetInts(name)) {
+        if (v < min || v > max) {
+            LogError(owner + ": " + name + " holds " + std::to_string(v) + ", outside " + std::to_string(min) + ".." + std::to_string(max) +
+                     "; the list is left empty");
+            list.Clear();
+            return;
+        }
+        list.Add(static_cast<T>(v));
+    }
 }
 
 // The smallest of the lengths; when they differ, logs that only that many entries are read.

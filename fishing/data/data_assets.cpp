@@ -6,6 +6,8 @@
 #include "fishing/route/script_data.h"
 #include "fishing/showcase/transform_data.h"
 #include "fishing/track/fish_track_data.h"
+#include "platform/engine/content/content_kinds.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/engine/object_owner.h"
 #include "platform/engine/resources/asset_kinds.h"
 
@@ -33,10 +35,29 @@ Reader readerOf()
     };
 }
 
-// The prepared object is moved into the engine by the create step, once.
+// Our binary file's object, moved into the engine by the create step (once), or what the engine's own
+// JSON data-asset loader prepared.
 struct Prepared {
     std::unique_ptr<engine::Object> object;
+    engine::AssetKinds::Prepared json;
 };
+
+// The engine's loader of JSON data assets, which shares the ".asset" suffix.
+const engine::detail::ContentLoader* jsonLoader()
+{
+    static const std::vector<engine::detail::ContentLoader> loaders = engine::detail::ContentAssetLoaders();
+    for (const auto& l : loaders)
+        if (l.kind == "asset") return &l;
+    return nullptr;
+}
+
+template <class T>
+void addDataAssetType(const char* fullName)
+{
+    const std::string name(fullName);
+    engine::DataAssetTypes::Register<T>(name);
+    engine::DataAssetTypes::Register<T>(name.substr(name.rfind('.') + 1));
+}
 
 } // namespace
 
@@ -72,17 +93,35 @@ void Register()
     AddType(FG_FishScriptData::kTypeName, readerOf<FG_FishScriptData>());
     AddType(FG_TransformData::kTypeName, readerOf<FG_TransformData>());
     AddType(FG_DeadAniData::kTypeName, readerOf<FG_DeadAniData>());
+    // The same classes for the engine's JSON data assets, by full and by short type name.
+    addDataAssetType<FG_FishTrackData>(FG_FishTrackData::kTypeName);
+    addDataAssetType<FG_FishLineUpData>(FG_FishLineUpData::kTypeName);
+    addDataAssetType<FG_FishRandSwatchData>(FG_FishRandSwatchData::kTypeName);
+    addDataAssetType<FG_FishScriptData>(FG_FishScriptData::kTypeName);
+    addDataAssetType<FG_TransformData>(FG_TransformData::kTypeName);
+    addDataAssetType<FG_DeadAniData>(FG_DeadAniData::kTypeName);
+    // One ".asset" kind for both forms: our binary files by their header, anything else to the JSON loader.
     engine::AssetKinds::Register(
         "asset",
         [](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {
-            auto object = Read(bytes, error);
-            if (!object) return nullptr;
             auto prepared = std::make_shared<Prepared>();
-            prepared->object = std::move(object);
+            if (DataFile::LooksLikeFile(bytes)) {
+                prepared->object = Read(bytes, error);
+                if (!prepared->object) return nullptr;
+                return prepared;
+            }
+            const auto* json = jsonLoader();
+            if (!json) {
+                error = "not a data asset (no \"FGDA\" header)";
+                return nullptr;
+            }
+            prepared->json = json->prepare(bytes, error);
+            if (!prepared->json) return nullptr;
             return prepared;
         },
         [](const std::string& name, const engine::AssetKinds::Prepared& p, std::string& error) -> engine::Object* {
             auto& prepared = *std::static_pointer_cast<Prepared>(p);
+            if (prepared.json) return jsonLoader()->create(name, prepared.json, error);
             if (!prepared.object) {
                 error = "the prepared data asset was already used";
                 return nullptr;

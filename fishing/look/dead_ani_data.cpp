@@ -19,6 +19,16 @@ bool scalar(const DataFile::File& file, const char* name, T& out, std::string& e
 }
 } // namespace
 
+void FG_DeadAniData::OnAfterDeserialize()
+{
+    fDuration = data().GetFloat(kFields[0]);
+    curveScale = data().GetCurve(kFields[1]);
+    curveRotate = data().GetCurve(kFields[2]);
+    iXAngle = data().GetInt(kFields[3]);
+    iYAngle = data().GetInt(kFields[4]);
+    iZAngle = data().GetInt(kFields[5]);
+}
+
 DataFile::File FG_DeadAniData::ToFile() const
 {
     DataFile::File f;

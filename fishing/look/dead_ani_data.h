@@ -3,19 +3,16 @@
 // curve, and three angles.
 #include "fishing/data/asset_file.h"
 #include "platform/engine/math/curve.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 
 #include <string>
 
 namespace FishingGame {
 
-class FG_DeadAniData : public engine::Object {
+class FG_DeadAniData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.FG_DeadAniData";
-    explicit FG_DeadAniData(std::string name = "FG_DeadAniData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_DeadAniData(std::string name = "FG_DeadAniData") { setName(std::move(name)); }
 
     float fDuration = 0.0f; // seconds
     engine::AnimationCurve curveScale;
@@ -24,6 +21,7 @@ public:
 
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_DeadAniData& data, std::string& error);
+    void OnAfterDeserialize() override;
 };
 
 } // namespace FishingGame

@@ -133,6 +133,16 @@ bool FG_FishLineUpData::FromFile(const DataFile::File& file, FG_FishLineUpData& 
     return true;
 }
 
+void FG_FishLineUpData::OnAfterDeserialize()
+{
+    m_lisIndex.items() = data().GetInts(kFields[0]);
+    m_lisLineupNum.items() = data().GetInts(kFields[1]);
+    m_lisStarFrame.items() = data().GetInts(kFields[2]);
+    m_lisEndFrame.items() = data().GetInts(kFields[3]);
+    m_lisFishInLineupNum.items() = data().GetInts(kFields[4]);
+    m_lisFishInLineupContent.items() = data().GetInts(kFields[5]);
+}
+
 } // namespace TollGate::Data
 
 void FishLineupUtil::LoadFishLineupData(const std::string& assetPath)

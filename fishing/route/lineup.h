@@ -3,7 +3,7 @@
 // packed in a data asset of flat int lists and unpacked once per path into a table by lineup id.
 #include "fishing/common/id_table.h"
 #include "fishing/data/asset_file.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/lua/live.h"
 
 #include <map>
@@ -47,13 +47,10 @@ using LineupSource = IdTable<LineupGroups>;
 
 namespace TollGate::Data {
 
-class FG_FishLineUpData : public engine::Object {
+class FG_FishLineUpData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.TollGate.Data.FG_FishLineUpData";
-    explicit FG_FishLineUpData(std::string name = "FG_FishLineUpData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_FishLineUpData(std::string name = "FG_FishLineUpData") { setName(std::move(name)); }
 
     lua::List<int> m_lisIndex;               // per lineup: its id
     lua::List<int> m_lisLineupNum;           // per lineup: its group count
@@ -70,6 +67,7 @@ public:
 
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_FishLineUpData& data, std::string& error);
+    void OnAfterDeserialize() override;
 };
 
 } // namespace TollGate::Data

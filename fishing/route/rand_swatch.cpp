@@ -87,6 +87,15 @@ bool FG_FishRandSwatchData::FromFile(const DataFile::File& file, FG_FishRandSwat
     return true;
 }
 
+void FG_FishRandSwatchData::OnAfterDeserialize()
+{
+    m_lisIndexAndSize.items() = data().GetInts(kFields[0]);
+    m_lisMainID.items() = data().GetInts(kFields[1]);
+    m_lisActFrame.items() = data().GetInts(kFields[2]);
+    m_lisFishType.items() = data().GetInts(kFields[3]);
+    m_listTrackOrSrciptId.items() = data().GetInts(kFields[4]);
+}
+
 } // namespace TollGate::Data
 
 void FishRandSwatchUtil::LoadRandSwatchData(const std::string& assetPath)

@@ -3,7 +3,7 @@
 // data asset and unpacked into a table by batch id (one asset at a time).
 #include "fishing/common/id_table.h"
 #include "fishing/data/asset_file.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/lua/live.h"
 
 #include <cstdint>
@@ -37,13 +37,10 @@ using SwatchSource = IdTable<SwatchFish>;
 
 namespace TollGate::Data {
 
-class FG_FishRandSwatchData : public engine::Object {
+class FG_FishRandSwatchData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.TollGate.Data.FG_FishRandSwatchData";
-    explicit FG_FishRandSwatchData(std::string name = "FG_FishRandSwatchData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_FishRandSwatchData(std::string name = "FG_FishRandSwatchData") { setName(std::move(name)); }
 
     lua::List<int> m_lisIndexAndSize; // per batch: (id << 16) | fish count
     lua::List<int> m_lisMainID;
@@ -59,6 +56,7 @@ public:
 
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_FishRandSwatchData& data, std::string& error);
+    void OnAfterDeserialize() override;
 };
 
 } // namespace TollGate::Data

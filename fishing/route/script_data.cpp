@@ -95,6 +95,16 @@ bool FG_FishScriptData::FromFile(const DataFile::File& file, FG_FishScriptData& 
     return true;
 }
 
+void FG_FishScriptData::OnAfterDeserialize()
+{
+    m_lisIndex.items() = data().GetInts(kFields[0]);
+    m_lisBigFishActFrameIndex.items() = data().GetInts(kFields[1]);
+    m_iTrackIDFishType.items() = data().GetInts(kFields[2]);
+    m_iX.items() = data().GetFloats(kFields[3]);
+    m_iY.items() = data().GetFloats(kFields[4]);
+    m_iZ.items() = data().GetFloats(kFields[5]);
+}
+
 } // namespace TollGate::Data
 
 void FishScriptUtil::LoadScriptsData(const std::string& assetPath)

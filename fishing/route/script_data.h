@@ -3,7 +3,7 @@
 // and a position, packed in a data asset and unpacked into a table by script id.
 #include "fishing/common/id_table.h"
 #include "fishing/data/asset_file.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/lua/live.h"
 
 #include <cstdint>
@@ -39,13 +39,10 @@ using ScriptSource = IdTable<ScriptFrames>;
 
 namespace TollGate::Data {
 
-class FG_FishScriptData : public engine::Object {
+class FG_FishScriptData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.TollGate.Data.FG_FishScriptData";
-    explicit FG_FishScriptData(std::string name = "FG_FishScriptData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_FishScriptData(std::string name = "FG_FishScriptData") { setName(std::move(name)); }
 
     lua::List<int> m_lisIndex;                // per script: (id << 16) | entry count
     lua::List<int> m_lisBigFishActFrameIndex; // activation frame in bits 0-15, bit 16 for a big fish
@@ -57,6 +54,7 @@ public:
 
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_FishScriptData& data, std::string& error);
+    void OnAfterDeserialize() override;
 };
 
 } // namespace TollGate::Data

@@ -72,6 +72,15 @@ FG_TransformData* FG_TransformData::Copy() const
     return copy;
 }
 
+void FG_TransformData::OnAfterDeserialize()
+{
+    listNames.items() = data().GetStrings(kFields[0]);
+    listScales.items() = data().GetVector3s(kFields[1]);
+    listPositions.items() = data().GetVector3s(kFields[2]);
+    listRotate.items() = data().GetVector3s(kFields[3]);
+    dicDatas.clear();
+}
+
 DataFile::File FG_TransformData::ToFile() const
 {
     DataFile::File f;

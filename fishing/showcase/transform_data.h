@@ -3,7 +3,7 @@
 // stored as four parallel lists and read through a map built on first use.
 #include "fishing/data/asset_file.h"
 #include "platform/engine/math/vector.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/lua/live.h"
 
 #include <map>
@@ -22,13 +22,10 @@ public:
 };
 using TransformDataPtr = std::shared_ptr<TransformData>;
 
-class FG_TransformData : public engine::Object {
+class FG_TransformData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.FG_TransformData";
-    explicit FG_TransformData(std::string name = "FG_TransformData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_TransformData(std::string name = "FG_TransformData") { setName(std::move(name)); }
 
     lua::List<std::string> listNames;
     lua::List<engine::Vector3> listScales;
@@ -45,6 +42,7 @@ public:
 
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_TransformData& data, std::string& error);
+    void OnAfterDeserialize() override;
 
 protected:
     // Builds the map from the lists when it is empty; a repeated name keeps its first entry (logged).

@@ -5,7 +5,9 @@
 #include "fishing/data/source_form.h"
 #include "fishing/look/dead_ani_data.h"
 #include "fishing/showcase/transform_data.h"
+#include "platform/engine/content/data_asset.h"
 #include "platform/engine/resources/module_builder.h"
+#include "platform/engine/resources/resources.h"
 
 namespace fishtest {
 namespace {
@@ -124,6 +126,48 @@ TEST_F(Source, PackingChecksAssetFiles)
     engine::testing::WriteFile(src / "Track" / "torn.asset", std::string(bytes.begin(), bytes.begin() + 9));
     EXPECT_FALSE(engine::ModuleBuilder::Build(src.string(), (sandbox.folder / "out2").string(), {}, report, error));
     EXPECT_NE(error.find("Battle/Track/torn.asset"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace fishtest
+
+namespace fishtest {
+namespace {
+
+// The ".asset" kind reads both forms: our binary files by their header, and the engine's JSON data
+// assets, whose fishing types become the fishing classes.
+TEST_F(Source, BothFormsOfAssetFilesLoad)
+{
+    using namespace FishingGame;
+    std::vector<uint8_t> binary;
+    std::string error;
+    ASSERT_TRUE(SourceForm::Convert(R"({"type": "FG_TransformData", "transforms": [{"name": "bin"}]})", binary, error));
+    writeResource("Show/bin.asset", binary);
+    writeResource("Show/json.asset", std::string(R"({"type": "FG_TransformData", "fields": {
+        "listNames": {"type": "string[]", "value": ["a"]}, "listScales": {"type": "Vector3[]", "value": [[2, 2, 2]]},
+        "listPositions": {"type": "Vector3[]", "value": [[0, 0, 0]]}, "listRotate": {"type": "Vector3[]", "value": [[0, 90, 0]]}}})"));
+    writeResource("Show/other.asset", std::string(R"({"type": "SomethingElse", "fields": {"n": {"type": "int", "value": 3}}})"));
+    writeResource("Show/track.asset", std::string(R"({"type": "FG_FishTrackData", "fields": {
+        "m_lisTrackIds": {"type": "int[]", "value": [1, 70000]}, "m_lisTrackSizes": {"type": "int[]", "value": [0, 0]},
+        "m_lisTrackDegree": {"type": "int[]", "value": [3, 3]}}})"));
+    auto* bin = dynamic_cast<FG_TransformData*>(engine::Resources::Load("Show/bin"));
+    ASSERT_TRUE(bin);
+    EXPECT_TRUE(std::get<0>(bin->TryGetTransformData("bin")));
+    auto* json = dynamic_cast<FG_TransformData*>(engine::Resources::Load("Show/json"));
+    ASSERT_TRUE(json);
+    auto [found, a] = json->TryGetTransformData("a");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(a->localScale, (engine::Vector3{2, 2, 2}));
+    EXPECT_EQ(a->localRotate.y, 90.0f);
+    auto* other = dynamic_cast<engine::DataAsset*>(engine::Resources::Load("Show/other"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->data().GetInt("n"), 3);
+    EXPECT_FALSE(dynamic_cast<FG_TransformData*>(other));
+    auto* track = dynamic_cast<TollGate::Data::FG_FishTrackData*>(engine::Resources::Load("Show/track"));
+    ASSERT_TRUE(track);
+    EXPECT_TRUE(logged("m_lisTrackIds holds 70000, outside 0..65535; the list is left empty"));
+    EXPECT_EQ(track->m_lisTrackIds.Count(), 0);
+    EXPECT_EQ(track->m_lisTrackDegree.items(), (std::vector<uint16_t>{3, 3}));
 }
 
 } // namespace

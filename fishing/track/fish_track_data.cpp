@@ -161,6 +161,23 @@ bool FG_FishTrackData::FromFile(const DataFile::File& file, FG_FishTrackData& da
     return true;
 }
 
+void FG_FishTrackData::OnAfterDeserialize()
+{
+    const engine::DataRecord& r = data();
+    const std::string owner = "FG_FishTrackData " + name();
+    AssetLists::TakeInts(r, kFields[0], m_lisTrackIds, owner, 0, 65535);
+    AssetLists::TakeInts(r, kFields[1], m_lisTrackSizes, owner, 0, 65535);
+    AssetLists::TakeInts(r, kFields[2], m_lisTrackDegree, owner, 0, 65535);
+    m_lisX.items() = r.GetInts(kFields[3]);
+    m_lisY.items() = r.GetInts(kFields[4]);
+    m_lisZ.items() = r.GetInts(kFields[5]);
+    m_lisX2.items() = r.GetInts(kFields[6]);
+    m_lisY2.items() = r.GetInts(kFields[7]);
+    m_lisZ2.items() = r.GetInts(kFields[8]);
+    AssetLists::TakeInts(r, kFields[9], m_lisShow, owner, 0, 255);
+    AssetLists::TakeInts(r, kFields[10], m_lisAniSpeed, owner, 0, 65535);
+}
+
 std::vector<uint8_t> FG_FishTrackData::ConvertShortToByteArray(int16_t value)
 {
     return ConvertShortToByteArray(static_cast<uint16_t>(value));

@@ -3,7 +3,7 @@
 // points), unpacked into a track table by Decompression and filled from one by Compression.
 #include "fishing/data/asset_file.h"
 #include "fishing/track/track_types.h"
-#include "platform/engine/object.h"
+#include "platform/engine/content/data_asset.h"
 
 #include <cstdint>
 #include <string>
@@ -11,14 +11,11 @@
 
 namespace FishingGame::TollGate::Data {
 
-class FG_FishTrackData : public engine::Object {
+class FG_FishTrackData : public engine::DataAsset {
 public:
     static constexpr const char* kTypeName = "FishingGame.TollGate.Data.FG_FishTrackData";
 
-    explicit FG_FishTrackData(std::string name = "FG_FishTrackData")
-        : engine::Object(std::move(name))
-    {
-    }
+    explicit FG_FishTrackData(std::string name = "FG_FishTrackData") { setName(std::move(name)); }
 
     lua::List<uint16_t> m_lisTrackIds;
     lua::List<uint16_t> m_lisTrackSizes;
@@ -39,6 +36,8 @@ public:
     // The stored form, and back (false with a reason for a malformed file).
     DataFile::File ToFile() const;
     static bool FromFile(const DataFile::File& file, FG_FishTrackData& data, std::string& error);
+    // Stored as the engine's JSON data asset: the lists from its record.
+    void OnAfterDeserialize() override;
 
 private:
     // Little-endian 16-bit conversions kept for the authoring side.
