@@ -5,6 +5,7 @@
 #include "fishing/data/data_assets.h"
 #include "fishing/look/fish_mat.h"
 #include "fishing/showcase/editor_components.h"
+#include "fishing/showcase/hero_rotate_mode.h"
 #include "fishing/showcase/multi_render_texture.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
@@ -106,6 +107,11 @@ void registerComponents()
         c->zFireOffset = s.value("zFireOffset", 0.0f);
         link(go, s, "weaponObj", [c](engine::Transform* t) { if (c) c->weaponObj = t->gameObject(); });
         return c.get();
+    });
+    engine::ComponentFactory::Register("HeroRotateMode", [](engine::GameObject& go, const json& s) -> engine::Component* {
+        auto* c = go.AddComponent<Game::HeroRotateMode>();
+        c->speed = s.value("speed", 15.0f);
+        return c;
     });
     registerPlain<ProjectEditor::AwardFishSamples>("AwardFishSamples");
     registerPlain<ProjectEditor::GameTurnableSamples>("GameTurnableSamples");

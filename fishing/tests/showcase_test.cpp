@@ -3,9 +3,15 @@
 #include "fishing_fixture.h"
 
 #include "fishing/showcase/editor_components.h"
+#include "fishing/showcase/hero_rotate_mode.h"
 #include "fishing/showcase/multi_render_texture.h"
 #include "fishing/showcase/transform_data.h"
 #include "platform/engine/camera.h"
+#include "platform/engine/events/event_system.h"
+#include "platform/engine/events/input_module.h"
+#include "platform/engine/events/raycaster.h"
+#include "platform/engine/input.h"
+#include "platform/engine/physics/collider.h"
 #include "platform/engine/render/mesh.h"
 #include "platform/engine/render/renderer.h"
 
@@ -143,6 +149,87 @@ TEST_F(Showcase, GunMuzzleNodesArePlacedAroundTheWeapon)
     roler->transform()->SetParent(gun->transform(), false);
     auto* animator = roler->AddComponent<engine::Animator>();
     EXPECT_EQ(pos->GetAnimator(), animator);
+}
+
+} // namespace
+} // namespace fishtest
+
+namespace fishtest {
+namespace {
+
+// Spinning a shown model by dragging a touch across it, except over UI.
+class HeroRotate : public FishingTest {
+protected:
+    void SetUp() override
+    {
+        FishingTest::SetUp();
+        engine::Input::ResetForTests();
+        engine::GameObject* camGo = engine::GameObject::Create("Camera");
+        cam = camGo->AddComponent<engine::Camera>();
+        camGo->AddComponent<engine::events::PhysicsRaycaster>();
+        engine::GameObject* es = engine::GameObject::Create("EventSystem");
+        es->AddComponent<engine::events::EventSystem>();
+        es->AddComponent<engine::events::StandaloneInputModule>();
+        model = engine::GameObject::Create("hero");
+        model->transform()->setPosition({0, 0, 10});
+        model->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
+        spin = model->AddComponent<Game::HeroRotateMode>();
+        engine::Engine::Step();
+        centre = engine::Vector2(cam->WorldToScreenPoint({0, 0, 10}));
+    }
+    void TearDown() override
+    {
+        engine::Input::ResetForTests();
+        FishingTest::TearDown();
+    }
+    void touch(engine::Vector2 at, engine::TouchPhase phase)
+    {
+        engine::Touch t;
+        t.position = at;
+        t.phase = phase;
+        engine::Input::SetTouches({t});
+        engine::Engine::Step();
+    }
+    float yaw() const { return model->transform()->eulerAngles().y; }
+
+    engine::Camera* cam = nullptr;
+    engine::GameObject* model = nullptr;
+    Game::HeroRotateMode* spin = nullptr;
+    engine::Vector2 centre;
+};
+
+TEST_F(HeroRotate, ADragThatStartsOnTheModelTurnsIt)
+{
+    touch({100, 100}, engine::TouchPhase::Began); // elsewhere: no drag
+    touch({130, 100}, engine::TouchPhase::Moved);
+    EXPECT_FALSE(spin->dragging());
+    EXPECT_NEAR(yaw(), 0.0f, 1e-3f);
+    touch({130, 100}, engine::TouchPhase::Ended);
+
+    touch(centre, engine::TouchPhase::Began);
+    EXPECT_TRUE(spin->dragging());
+    touch(centre + engine::Vector2{20, 0}, engine::TouchPhase::Moved); // "Mouse X" 2: 2 x 15 degrees back
+    EXPECT_NEAR(yaw(), 330.0f, 1e-3f);
+    EXPECT_FALSE(spin->IsPointerOverUIObject(centre)); // only the model itself is under the pointer
+    touch(centre + engine::Vector2{20, 0}, engine::TouchPhase::Ended);
+    EXPECT_FALSE(spin->dragging());
+    touch({100, 100}, engine::TouchPhase::Began); // a new drag elsewhere turns nothing
+    touch({160, 100}, engine::TouchPhase::Moved);
+    EXPECT_NEAR(yaw(), 330.0f, 1e-3f);
+}
+
+TEST_F(HeroRotate, ThePointerOverAnotherObjectStopsTheTurn)
+{
+    engine::GameObject* front = engine::GameObject::Create("front");
+    front->transform()->setPosition({3, 0, 5});
+    front->AddComponent<engine::BoxCollider>()->size = {2, 8, 1};
+    engine::Engine::Step();
+    touch(centre, engine::TouchPhase::Began);
+    const engine::Vector2 over(cam->WorldToScreenPoint({3, 0, 5}));
+    EXPECT_TRUE(spin->IsPointerOverUIObject(over));
+    touch(over, engine::TouchPhase::Moved);
+    EXPECT_NEAR(yaw(), 0.0f, 1e-3f);
+    EXPECT_TRUE(spin->dragging()); // the frame ended at the check, before the release test
 }
 
 } // namespace
