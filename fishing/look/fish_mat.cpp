@@ -31,10 +31,16 @@ bool drawnWith(const Material* m)
     return false;
 }
 
-template <class T>
-T* loadAs(engine::Object* asset)
+// A material or shader by path; null (the error logged) when the path holds an asset of another kind.
+template <class Load>
+auto load(Load loadFn, const std::string& path) -> decltype(loadFn(path, true))
 {
-    return dynamic_cast<T*>(asset);
+    try {
+        return loadFn(path, true);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("FG_FishMat: " + path + ": " + e.what());
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -207,7 +213,7 @@ void FG_FishMat::Freeze(bool freeze)
 void FG_FishMat::InitFreezeShader()
 {
     if (!m_lisFreezeMat.empty()) return;
-    Material* ice = loadAs<Material>(Common::Util::AssetUtilU5::LoadMaterial(kIceMaterial, true));
+    Material* ice = load(&Common::Util::AssetUtilU5::LoadMaterial, kIceMaterial);
     if (!ice) {
         engine::Debug::LogError(std::string("FG_FishMat: the ice material ") + kIceMaterial + " cannot be loaded");
         return;
@@ -231,7 +237,7 @@ void FG_FishMat::UseFreezeMat()
 void FG_FishMat::InitAlphaShader()
 {
     if (!m_lisAlphaMat.empty()) return;
-    engine::Shader* shader = loadAs<engine::Shader>(Common::Util::AssetUtilU5::LoadShader(kAlphaShader, true));
+    engine::Shader* shader = load(&Common::Util::AssetUtilU5::LoadShader, kAlphaShader);
     if (!shader) {
         engine::Debug::LogError(std::string("FG_FishMat: the transparent shader ") + kAlphaShader + " cannot be loaded");
         return;
@@ -254,7 +260,7 @@ void FG_FishMat::UseAlphaMat()
 void FG_FishMat::InitCustomMat(const std::string& path)
 {
     ClearMaterials(m_lisCustomMat);
-    Material* custom = loadAs<Material>(Common::Util::AssetUtilU5::LoadMaterial(path, true));
+    Material* custom = load(&Common::Util::AssetUtilU5::LoadMaterial, path);
     if (!custom) {
         engine::Debug::LogError("FG_FishMat: the custom material " + path + " cannot be loaded");
         return;

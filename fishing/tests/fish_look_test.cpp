@@ -186,6 +186,9 @@ TEST_F(FishLook, ModesWithoutTheirMaterialDoNothing)
     Common::Util::AssetUtilU5::ResetForTests();
     mat->Freeze(true);
     EXPECT_TRUE(logged("FG_FishMat: the ice material MainGame/Shaders/VQfish_ICE02 cannot be loaded"));
+    Common::Util::AssetUtilU5::m_dicAssetCache["Fx/Texture"] = engine::Ref<engine::Object>(texA); // not a material
+    EXPECT_NO_THROW(mat->InitCustomMat("Fx/Texture"));
+    EXPECT_TRUE(logged("FG_FishMat: Fx/Texture:"));
     EXPECT_EQ(renderers[0]->SharedMaterialAt(0), mat->m_lisOriginMat[0][0].get());
     FG_FishMat* bare = engine::GameObject::Create("bare")->AddComponent<FG_FishMat>();
     bare->Shoted(true);
