@@ -132,6 +132,12 @@ TEST_F(FishingLua, ShowcaseAndLookAssetsFromAScript)
     run("go = E.GameObject('fish'); m = go:AddComponent(F.FG_FishMat); m.autoHideHitTime = 0.5; m:Shoted(true)");
     EXPECT_EQ(value("tostring(m.m_bShoted) .. ' ' .. m:GetOriginMatCount()"), "true 0");
     expectError("return m.autoHideHitTime", "write-only");
+    EXPECT_EQ(value("F.FG_AnimHelper.ANI_DEAD .. ' ' .. F.FG_AnimHelper.AnimFrame(1, 'dead')"), "dead 0");
+    run("cam = E.GameObject('rt'):AddComponent(E.Camera); cam.orthographic = true; cam.orthographicSize = 5\n"
+        "model = E.GameObject('model'); E.GameObject('1001').transform:SetParent(model.transform, false)\n"
+        "grid = E.GameObject('grid'):AddComponent(F.MultiRenderTexture); grid.renderCamera = cam; grid.model = model.transform\n"
+        "grid:Refresh(); r = grid:uvRect('1001')");
+    EXPECT_EQ(value("r.width .. ' ' .. model.transform:GetChild(0).localPosition.x"), "0.125 -4.375");
     run("prop = E.GameObject('prop'):AddComponent(F.FG_MeshBump)");
     EXPECT_EQ(value("tostring(prop.depthTest) .. ' ' .. tostring(prop.heightTest)"), "true false");
 }
