@@ -140,7 +140,6 @@ public:
         return true;
     }
     int countInactive() const { return static_cast<int>(m_free.size()); }
-    void Clear() { m_free.clear(); }
 
 private:
     std::vector<std::shared_ptr<T>> m_free;

@@ -26,7 +26,6 @@ public:
     // Whether the bounds' minimum corner projects onto the screen in front of the camera.
     static bool CheckMeshInView(const engine::Bounds& bound, const engine::Camera* cam);
 
-    float minX() const { return m_fMinX; }
     float maxY() const { return m_fMaxY; }
     float depthBack() const { return m_fDepthBack; }
 

@@ -89,8 +89,8 @@ void FG_TrackControler::UpdatePositionAndRotation()
     const Vector3& to = at(i + 1);
     const bool hasNext = i + 2 < count;
     const int segmentFrames = IM::Mul(degree, 50);
-    float u = 0.0f;
-    if (degree != 0)
+    float u = 0.0f; // a segment of no frames divides nothing
+    if (segmentFrames != 0)
         u = (t - static_cast<float>(IM::Mul(segmentFrames, i)) / 1000.0f) / (static_cast<float>(segmentFrames) / 1000.0f);
 
     int flip = 0;
