@@ -84,11 +84,20 @@ engine::SpriteAtlas* AssetUtilU5::LoadSpriteAtlas(const std::string& strPath, bo
     return CheckedCast<engine::SpriteAtlas>(GetAsset(strPath, ".spriteatlas", bCache, bShowLog), "SpriteAtlas");
 }
 
-engine::Object* AssetUtilU5::LoadAnimationClip(const std::string& strPath, bool bCache) { return GetAsset(strPath, ".anim", bCache, true); }
+engine::AnimationClip* AssetUtilU5::LoadAnimationClip(const std::string& strPath, bool bCache)
+{
+    return CheckedCast<engine::AnimationClip>(GetAsset(strPath, ".anim", bCache, true), "AnimationClip");
+}
 
-engine::Object* AssetUtilU5::LoadMaterial(const std::string& strPath, bool bCache) { return GetAsset(strPath, ".mat", bCache, true); }
+engine::Material* AssetUtilU5::LoadMaterial(const std::string& strPath, bool bCache)
+{
+    return CheckedCast<engine::Material>(GetAsset(strPath, ".mat", bCache, true), "Material");
+}
 
-engine::Object* AssetUtilU5::LoadShader(const std::string& strPath, bool bCache) { return GetAsset(strPath, ".shader", bCache, true); }
+engine::Shader* AssetUtilU5::LoadShader(const std::string& strPath, bool bCache)
+{
+    return CheckedCast<engine::Shader>(GetAsset(strPath, ".shader", bCache, true), "Shader");
+}
 
 bool AssetUtilU5::LoadScene(const std::string& path) { return ABResources::GetInstance()->LoadScene(path + kSceneSuffix); }
 

@@ -4,6 +4,8 @@
 // that contains a resource directory key is loaded from the built-in resources. Results can be cached by
 // path (without suffix). Also answers the engine's atlas requests from the atlas directory keys.
 #include "core/resources/exceptions.h"
+#include "platform/engine/animator.h"
+#include "platform/engine/render/material.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/texture.h"
 
@@ -34,11 +36,9 @@ public:
     static engine::Texture2D* LoadTexture2D(const std::string& strPath, bool bCache);            // ".png"
     static engine::Texture2D* LoadLightMap(const std::string& strPath, bool bCache);             // ".exr"
     static engine::SpriteAtlas* LoadSpriteAtlas(const std::string& strPath, bool bCache, bool bShowLog); // ".spriteatlas"
-    // Animation clips, materials and shaders have no engine class yet: these give the stored asset
-    // (a RawAsset of kind "anim", "mat" or "shader" unless a loader for the kind is registered).
-    static engine::Object* LoadAnimationClip(const std::string& strPath, bool bCache); // ".anim"
-    static engine::Object* LoadMaterial(const std::string& strPath, bool bCache);      // ".mat"
-    static engine::Object* LoadShader(const std::string& strPath, bool bCache);        // ".shader"
+    static engine::AnimationClip* LoadAnimationClip(const std::string& strPath, bool bCache); // ".anim"
+    static engine::Material* LoadMaterial(const std::string& strPath, bool bCache);           // ".mat"
+    static engine::Shader* LoadShader(const std::string& strPath, bool bCache);               // ".shader"
     // Loads the package of the scene "path.scene"; the scene is then loadable by its name.
     static bool LoadScene(const std::string& path);
     static constexpr const char* kSceneSuffix = ".scene";

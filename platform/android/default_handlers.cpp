@@ -68,6 +68,17 @@ void InstallDefaultHandlers(Device& device)
     // Methods whose call is all there is to see: the call log holds them.
     auto recorded = [](const Args&) -> Value { return {}; };
 
+    // The splash screen: one instance, from its static getInstance().
+    const JavaObject splash = d->NewObject(kSplashScreenClass);
+    def(kSplashScreenClass, "getInstance", {}, T::Object, [splash](const Args&) -> Value { return splash; });
+    d->SetInstanceHandler(
+        kSplashScreenClass, "onHideSplash",
+        [d](const JavaObject&, const Args&) -> Value {
+            d->SetSplashHidden(true);
+            return {};
+        },
+        Signature{{}, T::Void});
+
     const char* api = kAndroidApiClass;
     def(api, "CopyTextToClipboard", texts(1), T::Void, [d](const Args& a) -> Value {
         d->SetClipboard(str(a, 0));

@@ -19,6 +19,7 @@ const char* typeName(JavaType type)
     case JavaType::Boolean: return "boolean";
     case JavaType::Int: return "int";
     case JavaType::String: return "String";
+    case JavaType::Object: return "Object";
     }
     return "void";
 }
@@ -30,6 +31,7 @@ bool matches(JavaType type, const Value& value)
     case JavaType::Boolean: return std::holds_alternative<bool>(value);
     case JavaType::Int: return std::holds_alternative<int32_t>(value);
     case JavaType::String: return std::holds_alternative<std::string>(value);
+    case JavaType::Object: return std::holds_alternative<JavaObject>(value) || std::holds_alternative<std::monostate>(value);
     }
     return false;
 }
@@ -72,6 +74,7 @@ const char* JavaTypeName(const Value& value)
     case 1: return "boolean";
     case 2: return "int";
     case 3: return "String";
+    case 4: return "Object";
     default: return "void";
     }
 }
@@ -79,6 +82,17 @@ const char* JavaTypeName(const Value& value)
 Value InvokeStatic(const std::string& className, std::string_view method, std::vector<Value> args)
 {
     return Device::Instance().Invoke(className, method, std::move(args));
+}
+
+Value InvokeInstance(const JavaObject& self, std::string_view method, std::vector<Value> args)
+{
+    return Device::Instance().InvokeInstance(self, method, std::move(args));
+}
+
+const std::string& JavaObject::className() const
+{
+    static const std::string none;
+    return m_instance ? m_instance->className : none;
 }
 
 namespace detail {
@@ -142,6 +156,8 @@ void Device::ResetDefaults()
 {
     std::lock_guard lock(m_mutex);
     m_classes.clear();
+    m_instanceMethods.clear();
+    m_splashHidden = false;
     m_callLog.clear();
     m_settings = DeviceSettings{};
     m_sink = nullptr;
@@ -168,6 +184,54 @@ Value Device::Invoke(const std::string& className, std::string_view method, std:
     }
     // The handler runs unlocked: it may call back into the device.
     return handler ? handler(args) : Value{};
+}
+
+JavaObject Device::NewObject(const std::string& className)
+{
+    std::lock_guard lock(m_mutex);
+    JavaObject o;
+    o.m_instance = std::make_shared<const JavaObject::Instance>(JavaObject::Instance{className, m_nextInstance++});
+    return o;
+}
+
+void Device::SetInstanceHandler(const std::string& className, const std::string& method, InstanceHandler handler,
+                                std::optional<Signature> signature)
+{
+    std::lock_guard lock(m_mutex);
+    auto& m = m_instanceMethods[className][method];
+    m.handler = std::move(handler);
+    if (signature) m.signature = std::move(signature);
+}
+
+Value Device::InvokeInstance(const JavaObject& self, std::string_view method, std::vector<Value> args)
+{
+    InstanceHandler handler;
+    {
+        std::lock_guard lock(m_mutex);
+        if (self.isNull())
+            throw JavaException(fmt::format("java.lang.NullPointerException: {} called on a null object", method));
+        const std::string& className = self.className();
+        m_callLog.push_back({className, std::string(method), args, self.instanceId()});
+        const InstanceMethod* found = nullptr;
+        if (auto cls = m_instanceMethods.find(className); cls != m_instanceMethods.end())
+            if (auto it = cls->second.find(method); it != cls->second.end()) found = &it->second;
+        if (!found) throw JavaException(fmt::format("java.lang.NoSuchMethodError: {}.{}", className, method));
+        if (found->signature) checkSignature(className, method, *found->signature, args);
+        handler = found->handler;
+    }
+    return handler ? handler(self, args) : Value{};
+}
+
+bool Device::SplashHidden() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_splashHidden;
+}
+
+void Device::SetSplashHidden(bool hidden)
+{
+    std::lock_guard lock(m_mutex);
+    m_splashHidden = hidden;
 }
 
 std::vector<CallRecord> Device::CallLog() const

@@ -16,7 +16,7 @@
 
 namespace android {
 
-enum class JavaType { Void, Boolean, Int, String };
+enum class JavaType { Void, Boolean, Int, String, Object };
 
 // The argument and result types of a method, checked on every call like a JNI signature.
 struct Signature {
@@ -28,6 +28,7 @@ struct CallRecord {
     std::string className;
     std::string method;
     std::vector<Value> args;
+    int instance = 0; // an instance method's object (JavaObject::instanceId), 0 for a static method
 };
 
 struct WebViewRecord {
@@ -44,6 +45,7 @@ struct InstallRecord {
 class Device {
 public:
     using Handler = std::function<Value(const std::vector<Value>& args)>;
+    using InstanceHandler = std::function<Value(const JavaObject& self, const std::vector<Value>& args)>;
     using MessageSink = std::function<void(const std::string& objectName, const std::string& method, const std::string& text)>;
 
     static Device& Instance();
@@ -64,6 +66,16 @@ public:
     // Records the call, then runs the handler. Raises JavaException for a missing class or method or
     // arguments that do not match the signature.
     Value Invoke(const std::string& className, std::string_view method, std::vector<Value> args);
+
+    // Instance objects: a new instance of a class (which need not have static methods), and the methods
+    // of its instances by name. An instance call is checked and recorded like a static one.
+    JavaObject NewObject(const std::string& className);
+    void SetInstanceHandler(const std::string& className, const std::string& method, InstanceHandler handler,
+                            std::optional<Signature> signature = std::nullopt);
+    Value InvokeInstance(const JavaObject& self, std::string_view method, std::vector<Value> args);
+    // Whether the splash screen's onHideSplash ran.
+    bool SplashHidden() const;
+    void SetSplashHidden(bool hidden);
 
     std::vector<CallRecord> CallLog() const;
     void ClearCallLog();
@@ -101,8 +113,16 @@ private:
         std::optional<Signature> signature;
     };
 
+    struct InstanceMethod {
+        InstanceHandler handler;
+        std::optional<Signature> signature;
+    };
+
     mutable std::recursive_mutex m_mutex;
     std::map<std::string, std::map<std::string, Method, std::less<>>, std::less<>> m_classes;
+    std::map<std::string, std::map<std::string, InstanceMethod, std::less<>>, std::less<>> m_instanceMethods;
+    int m_nextInstance = 1;
+    bool m_splashHidden = false;
     std::vector<CallRecord> m_callLog;
     DeviceSettings m_settings;
     MessageSink m_sink;

@@ -39,8 +39,10 @@ void advanceTime(EngineCore& core)
         dt = g_haveLastFrame ? std::chrono::duration<double>(now - g_lastFrame).count() : core.frameTime;
         g_lastFrame = now;
         g_haveLastFrame = true;
-    } else if (DeviceClock::IsFixed()) {
-        DeviceClock::Advance(dt);
+        ts.frameStartClock = std::chrono::duration<double>(now.time_since_epoch()).count();
+    } else {
+        ts.frameStartClock = -1;
+        if (DeviceClock::IsFixed()) DeviceClock::Advance(dt);
     }
     ts.frameCount += 1;
     ts.unscaledDeltaTime = static_cast<float>(dt);

@@ -1,14 +1,28 @@
 #pragma once
 // The engine log: typed messages, a severity filter and a message event delivered on the main thread.
+#include "platform/engine/math/color.h"
+#include "platform/engine/math/vector.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Numbering follows the engine's log types; lower values are more severe (Exception aside).
 enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+// A line drawn with Debug::DrawLine: only an editing view would show it; kept for tests and tools.
+struct DebugLine {
+    Vector3 start;
+    Vector3 end;
+    Color color;
+    float duration = 0.0f; // seconds; 0: the frame it was drawn in
+    bool depthTest = true;
+    int frame = 0;         // the frame it was drawn in
+};
 
 // "Error", "Assert", "Warning", "Log" or "Exception".
 const char* LogTypeName(LogType type);
@@ -39,6 +53,14 @@ public:
 
     // Drops every handler and queued message and resets the filter (used when the engine is reset).
     static void ResetForTests();
+
+    // Debug lines (see DebugLine); at most 65536 live ones are kept, the oldest go first.
+    static void DrawLine(const Vector3& start, const Vector3& end, const Color& color = Color::white(),
+                         float duration = 0.0f, bool depthTest = true);
+    static void DrawRay(const Vector3& start, const Vector3& direction, const Color& color = Color::white(),
+                        float duration = 0.0f, bool depthTest = true);
+    // The lines still shown: drawn this frame, or within their duration (unscaled seconds).
+    static std::vector<DebugLine> DrawnLines();
 };
 
 } // namespace engine

@@ -443,6 +443,7 @@ GameObject* GameObject::CopyTree(const GameObject* original, Transform* parent, 
     GameObject* copy = GameObject::Create(original->name());
     copy->setTag(original->tag());
     copy->setLayer(original->layer());
+    copy->hideFlags = original->hideFlags;
     // The copy is built inactive so that Awake/OnEnable run once the whole tree exists.
     copy->SetActive(false);
     const Transform* from = original->transform();

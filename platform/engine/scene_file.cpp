@@ -1,5 +1,7 @@
 #include "platform/engine/scene_file.h"
 
+#include "platform/engine/content/component_factories.h"
+#include "platform/engine/content/serialization.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
@@ -19,7 +21,11 @@ namespace {
 
 std::map<std::string, ComponentFactory::Factory, std::less<>>& factories()
 {
-    static std::map<std::string, ComponentFactory::Factory, std::less<>> f;
+    static std::map<std::string, ComponentFactory::Factory, std::less<>> f = [] {
+        std::map<std::string, ComponentFactory::Factory, std::less<>> engineOwn;
+        detail::AddEngineComponentFactories(engineOwn);
+        return engineOwn;
+    }();
     return f;
 }
 
@@ -209,6 +215,8 @@ std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
         roots.push_back(go);
         trees.push_back(std::move(order));
     }
+    // Stored fields are in: the after-load callbacks run before anything wakes.
+    for (GameObject* go : roots) NotifyAfterLoad(go);
     // Activate after everything exists, in file order: children get their own switch first, then the
     // root wakes its subtree in depth-first order.
     for (const auto& order : trees)

@@ -34,8 +34,14 @@ float Time::deltaTime()
 }
 float Time::unscaledTime() { return static_cast<float>(timeState().unscaledTime); }
 float Time::unscaledDeltaTime() { return timeState().unscaledDeltaTime; }
-float Time::realtimeSinceStartup() { return static_cast<float>(timeState().realtime); }
-double Time::realtimeSinceStartupAsDouble() { return timeState().realtime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::realtimeSinceStartupAsDouble()
+{
+    const auto& s = timeState();
+    if (s.frameStartClock < 0) return s.realtime;
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return s.realtime + std::max(0.0, now - s.frameStartClock);
+}
 float Time::fixedTime() { return static_cast<float>(timeState().fixedTime); }
 float Time::fixedDeltaTime() { return timeState().fixedDeltaTime; }
 void Time::setFixedDeltaTime(float seconds)

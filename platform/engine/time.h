@@ -11,7 +11,10 @@ public:
     static float deltaTime();         // scaled; fixedDeltaTime inside FixedUpdate
     static float unscaledTime();
     static float unscaledDeltaTime();
-    static float realtimeSinceStartup();   // real seconds since the engine started (simulated in fixed mode)
+    // Real seconds since the engine started. In fixed-frame mode it is the frames' simulated clock and
+    // holds still within a frame; in real-time mode it follows the machine's clock, so it also moves
+    // within a frame between two reads.
+    static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
     static float fixedTime();
     static float fixedDeltaTime();
@@ -69,6 +72,7 @@ struct TimeState {
     float fixedDeltaTime = 0.02f, timeScale = 1, maximumDeltaTime = 1.0f / 3.0f;
     int frameCount = 0;
     bool inFixedStep = false;
+    double frameStartClock = -1; // steady-clock seconds at the frame's start in real-time mode, else -1
 };
 TimeState& timeState();
 void ResetTime();

@@ -12,6 +12,8 @@ void BindRender()
     renderbind::RegisterCamera();
     renderbind::RegisterPhysics();
     renderbind::RegisterParticles();
+    renderbind::RegisterAnimator();
+    renderbind::RegisterContent();
 }
 
 } // namespace lua

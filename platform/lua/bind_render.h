@@ -13,6 +13,8 @@ void RegisterScene();
 void RegisterCamera();
 void RegisterPhysics();
 void RegisterParticles();
+void RegisterAnimator();
+void RegisterContent();
 } // namespace renderbind
 
 } // namespace lua

@@ -97,7 +97,7 @@ TEST_F(BuilderTest, ConfiguredPackagesCarryTheirDependenciesIntoTheManifest)
                                                           {"name":"ui","folders":["UI"],"dependencies":["base"]},
                                                           {"name":"fx","folders":["UI/Effects"],"dependencies":["ui"]}]})"},
                                         {"Common/a.txt", "a"},
-                                        {"Shaders/s.shader", "shader text"},
+                                        {"Shaders/s.shader", R"({"name": "Custom/S"})"},
                                         {"UI/Effects/glow.txt", "claimed by ui, the first entry that matches"},
                                         {"UI/panel.prefab", "{}"},
                                         {"Other/o.txt", "o"},

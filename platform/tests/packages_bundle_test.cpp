@@ -118,7 +118,7 @@ protected:
                                              {"StartUp/UI/Root.txt", "text", bytesOf("\xEF\xBB\xBFroot text")},
                                              {"StartUp/UI/logo.png", "texture", png(3, 2, {1, 2, 3, 255})},
                                              {"StartUp/UI/click.wav", "audio", wav(4000, 8000, 1)},
-                                             {"StartUp/UI/Fish.mat", "mat", bytesOf("material data")},
+                                             {"StartUp/UI/Fish.fx", "fx", bytesOf("effect data")},
                                          });
     }
     int countOf(const std::string& needle) const
@@ -165,10 +165,10 @@ TEST_F(PackageTest, AssetsAreFoundByFullNameFileNameOrStemWithoutRegardToCase)
     auto* clip = bundle->LoadAsset<AudioClip>("click.wav");
     ASSERT_NE(clip, nullptr);
     EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-    auto* raw = bundle->LoadAsset<RawAsset>("Fish.mat");
+    auto* raw = bundle->LoadAsset<RawAsset>("Fish.fx");
     ASSERT_NE(raw, nullptr);
-    EXPECT_EQ(raw->kind(), "mat");
-    EXPECT_EQ(std::string(raw->bytes().begin(), raw->bytes().end()), "material data");
+    EXPECT_EQ(raw->kind(), "fx");
+    EXPECT_EQ(std::string(raw->bytes().begin(), raw->bytes().end()), "effect data");
 
     const auto names = bundle->GetAllAssetNames();
     EXPECT_EQ(names.size(), 5u);

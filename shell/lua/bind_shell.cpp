@@ -26,26 +26,7 @@ void BindShell()
     using TR = const TableRef&;
     using FR = const FunctionRef&;
 
-    Class<engine::Animator>("Engine.Animator")
-        .Base<engine::ScriptBehaviour>()
-        .Field("speed", &engine::Animator::speed)
-        .Method("Play", &engine::Animator::Play)
-        .Method("Stop", &engine::Animator::Stop)
-        .Property("isPlaying", &engine::Animator::isPlaying)
-        .Method("AddClip",
-                [](engine::Animator& a, const std::string& name, float length, bool loop) {
-                    if (!a.runtimeAnimatorController) a.runtimeAnimatorController = std::make_shared<engine::RuntimeAnimatorController>();
-                    a.runtimeAnimatorController->AddClip(name, length, loop);
-                })
-        .Method("ShareController",
-                [](engine::Animator& a, engine::Animator& from) { a.runtimeAnimatorController = from.runtimeAnimatorController; })
-        .Method("GetClipNames", [](const engine::Animator& a) {
-            std::vector<std::string> out;
-            if (a.runtimeAnimatorController)
-                for (auto& c : a.runtimeAnimatorController->animationClips) out.push_back(c->name);
-            return out;
-        });
-    RegisterComponentFactory<engine::Animator>();
+    // Engine.Animator, Engine.Animation and Engine.AnimationState are bound with the engine.
 
     Class<LuaBehaviour>("XluaTool.LuaBehaviour")
         .Base<engine::ScriptBehaviour>()

@@ -50,9 +50,30 @@ Material::Material(Shader* shader)
 }
 
 Material::Material(const Material& source)
-    : Object(source), m_shader(source.m_shader), m_renderQueue(source.m_renderQueue), m_values(source.m_values),
-      m_keywords(source.m_keywords)
+    : Object(source), m_shader(source.m_shader), m_shaderName(source.m_shaderName), m_renderQueue(source.m_renderQueue),
+      m_values(source.m_values), m_keywords(source.m_keywords)
 {
+}
+
+Shader* Material::shader() const
+{
+    if (Shader* s = m_shader.get()) return s;
+    if (m_shaderName.empty()) return nullptr;
+    Shader* found = Shader::Find(m_shaderName);
+    if (found) m_shader = Ref<Shader>(found);
+    return found;
+}
+
+void Material::setShader(Shader* shader)
+{
+    m_shader = Ref<Shader>(shader);
+    m_shaderName.clear();
+}
+
+void Material::setShaderName(std::string name)
+{
+    m_shaderName = std::move(name);
+    m_shader = Ref<Shader>(Shader::Find(m_shaderName));
 }
 
 Material* Material::Create(Shader* shader) { return own(std::make_unique<Material>(shader)); }

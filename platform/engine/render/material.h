@@ -25,9 +25,12 @@ public:
     static Material* Create(Shader* shader);
     static Material* Create(const Material& source);
 
-    Shader* shader() const { return m_shader.get(); }
+    // The shader; one named by a material asset that was not loaded yet is looked up again on use.
+    Shader* shader() const;
     // Keeps the values already set; properties of the new shader not set read as its defaults.
-    void setShader(Shader* shader) { m_shader = Ref<Shader>(shader); }
+    void setShader(Shader* shader);
+    // A shader by name, found now or on a later use (material assets name their shader).
+    void setShaderName(std::string name);
 
     // The render queue: the material's own when set (>= 0), else the shader's (2000 without a shader).
     int renderQueue() const;
@@ -130,7 +133,8 @@ public:
 private:
     const ShaderPropertyDesc* declared(int id) const;
 
-    Ref<Shader> m_shader;
+    mutable Ref<Shader> m_shader;
+    std::string m_shaderName; // set while the named shader is not found yet
     int m_renderQueue = -1;
     PropertySheet m_values;
     std::set<std::string, std::less<>> m_keywords;

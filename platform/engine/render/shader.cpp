@@ -114,8 +114,9 @@ ShaderPropertyDesc tex(std::string name, std::string def = "white") { return pro
 ShaderPropertyDesc color(std::string name, Vector4 def = kWhite) { return prop(std::move(name), ShaderPropertyType::Color, def); }
 ShaderPropertyDesc number(std::string name, float def) { return prop(std::move(name), ShaderPropertyType::Float, {def, 0, 0, 0}); }
 
-std::vector<ShaderDescription> builtInDescriptions()
+const std::vector<ShaderDescription>& builtInDescriptions()
 {
+    static const std::vector<ShaderDescription> cached = [] {
     std::vector<ShaderDescription> all;
     auto add = [&](std::string name, std::vector<ShaderPropertyDesc> props, int queue, ShaderBlend blend,
                    std::map<std::string, std::string, std::less<>> tags, bool zWrite = true) {
@@ -162,6 +163,8 @@ std::vector<ShaderDescription> builtInDescriptions()
     all.back().zTest = false;
     all.back().cull = CullMode::Off;
     return all;
+    }();
+    return cached;
 }
 
 } // namespace
@@ -305,9 +308,9 @@ Shader* Shader::Find(std::string_view name)
     }
     if (auto it = state.builtIns.find(name); it != state.builtIns.end())
         if (Shader* s = it->second.get()) return s;
-    for (auto& d : builtInDescriptions()) {
+    for (const auto& d : builtInDescriptions()) {
         if (d.name != name) continue;
-        auto shader = std::make_unique<Shader>(std::move(d));
+        auto shader = std::make_unique<Shader>(d);
         Shader* raw = shader.get();
         EngineCore::get().Register(std::move(shader));
         state.builtIns[raw->name()] = Ref<Shader>(raw);

@@ -1,5 +1,6 @@
 #include "platform/engine/resources/asset_kinds.h"
 
+#include "platform/engine/content/content_kinds.h"
 #include "platform/engine/core.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/resources/package_format.h"
@@ -178,6 +179,7 @@ std::map<std::string, Loader, std::less<>>& loaders()
                           }
                           return atlas;
                       }};
+        for (auto& c : detail::ContentAssetLoaders()) t[c.kind] = {std::move(c.prepare), std::move(c.create)};
         return t;
     }();
     return table;

@@ -3,7 +3,8 @@
 // `prepare` works on the bytes alone and may run on any thread (image decoding, JSON parsing); `create`
 // makes the engine object on the main thread. Kinds without a loader give a RawAsset.
 //
-// Built-in kinds: "text", "texture", "prefab", "audio", "atlas", "scene", "manifest".
+// Built-in kinds: "text", "texture", "prefab", "audio", "atlas", "scene", "manifest", and the content kinds
+// "mat", "shader", "anim", "asset" (platform/engine/content/content_kinds.h).
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>

@@ -86,6 +86,9 @@ public:
         m_listeners.clear();
         return *this;
     }
+    // A move keeps everything (only copies leave the run-time listeners behind).
+    UIEvent(UIEvent&&) noexcept = default;
+    UIEvent& operator=(UIEvent&&) noexcept = default;
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener, std::shared_ptr<ListenerTag> tag = nullptr)
