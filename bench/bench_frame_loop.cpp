@@ -1,14 +1,30 @@
 // Cost of the frame loop per component per frame, next to a plain loop over the same Update calls,
 // and the heap allocations the loop makes per frame once it is in steady state.
-#include "counting_allocator.h"
-
 #include "platform/engine/engine.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/time.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// Counting replacement of the global allocator (malloc-backed on both sides).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -26,13 +42,13 @@ void BM_FrameLoop(benchmark::State& state)
     engine::Time::setFixedDeltaTime(1000.0f); // no fixed steps: measure the frame calls
     for (int i = 0; i < kComponents; ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
     for (int i = 0; i < 10; ++i) engine::Engine::Step(); // everything started, lists settled
-    const long before = benchalloc::Count();
+    const long before = g_allocations.load();
     long frames = 0;
     for (auto _ : state) {
         engine::Engine::Step();
         ++frames;
     }
-    const long allocations = benchalloc::Count() - before;
+    const long allocations = g_allocations.load() - before;
     state.counters["ns_per_component"] =
         benchmark::Counter(static_cast<double>(frames) * kComponents, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;

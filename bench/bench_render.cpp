@@ -7,8 +7,6 @@
 //     their transforms at each cast) and a sort;
 //   - one step of a particle system holding 10,000 live particles, next to a plain integration loop over
 //     the same particles.
-#include "counting_allocator.h"
-
 #include "platform/engine/application.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -27,9 +25,26 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
+
+// Counting replacement of the global allocator (malloc-backed on both sides).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -102,11 +117,11 @@ void BM_CameraPassRatio(benchmark::State& state)
     long passAllocations = 0, frames = 0;
     constexpr int kBurst = 5;
     for (auto _ : state) {
-        const long a0 = benchalloc::Count();
+        const long a0 = g_allocations.load();
         const auto t0 = Clock::now();
         for (int k = 0; k < kBurst; ++k) Engine::Step();
         const auto t1 = Clock::now();
-        passAllocations += benchalloc::Count() - a0;
+        passAllocations += g_allocations.load() - a0;
         for (int k = 0; k < kBurst; ++k) plainPass(scene, clip);
         const auto t2 = Clock::now();
         passTime += t1 - t0;
