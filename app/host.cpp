@@ -8,6 +8,7 @@
 #include "platform/engine/scene_file.h"
 #include "platform/engine/settings.h"
 #include "platform/lua/env.h"
+#include "platform/tween/animation.h"
 #include "shell/lua/lua_env_helper.h"
 
 #include <cstdio>
@@ -101,8 +102,14 @@ int RunHost(const Options& options)
     if (fs::exists(deviceFile, ec) && !device.LoadSettings(deviceFile.string(), &error)) return fail(error);
 
     RegisterComponents();
+    tween::TweenAnimation::RegisterFactory();
     RegisterBinders();
-    engine::SceneFile::RegisterFolder((content / "scenes").string());
+    // A scene that does not load ends the run with status 2.
+    std::string sceneFailure;
+    engine::SceneFile::RegisterFolder((content / "scenes").string(), [&sceneFailure](const std::string& message) {
+        if (sceneFailure.empty()) sceneFailure = message;
+        engine::Application::Quit(2);
+    });
     if (script) {
         g_scriptErrors = 0;
         const int token = engine::Debug::AddMessageHandler(countScriptErrors);
@@ -119,6 +126,7 @@ int RunHost(const Options& options)
         int code = engine::Application::quitRequested() ? engine::Application::exitCode() : 0;
         // Any script error fails the run, whatever os.exit said (a non-zero code of its own is kept).
         if ((!ok || g_scriptErrors > 0) && code == 0) code = 1;
+        if (!sceneFailure.empty()) std::cerr << "fishhost: scene " << sceneFailure << "\n";
         XluaTool::LuaEnvHelper::ResetLuaEvn();
         engine::Debug::RemoveMessageHandler(token);
         engine::Engine::Reset();
@@ -131,6 +139,11 @@ int RunHost(const Options& options)
     engine::Engine::SetFrameTime(options.frameTime);
     engine::Engine::SetRealTimeMode(options.realTime);
     engine::SceneManager::LoadSceneNow(options.scene);
+    if (!sceneFailure.empty()) {
+        engine::Engine::Reset();
+        if (temporaryData) fs::remove_all(data, ec);
+        return fail("scene " + sceneFailure);
+    }
 
     if (options.frames) engine::Engine::Run(*options.frames);
     else if (options.seconds) engine::Engine::RunFor(*options.seconds);
@@ -138,6 +151,7 @@ int RunHost(const Options& options)
         while (!engine::Application::quitRequested()) engine::Engine::Step();
 
     const int code = engine::Application::exitCode();
+    if (!sceneFailure.empty()) std::cerr << "fishhost: scene " << sceneFailure << "\n";
     engine::Engine::Shutdown();
     engine::Engine::Reset();
     if (temporaryData) fs::remove_all(data, ec);

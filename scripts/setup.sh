@@ -9,7 +9,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   liblua5.4-dev nettle-dev zlib1g-dev libcurl4-openssl-dev libpcre2-dev libfmt-dev
   nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
+  libfreetype-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "transport/http_proxy.h"
 
 #include "platform/engine/log.h"
+#include "platform/sys/paths.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -41,6 +42,11 @@ void HttpProxy::SetConnectInfo(const std::string& ip, int iPort)
 
 Bytes HttpProxy::SendConnectInfo()
 {
+    if (sys::HasControlCharacter(aimIp)) {
+        engine::Debug::LogError("HttpProxy: refused the tunnel target \"" + sys::Printable(aimIp) +
+                                "\" (it holds a control character)");
+        return {};
+    }
     bool ipv6 = false;
     std::string address = firstAddress(aimIp, ipv6);
     if (address.empty()) {

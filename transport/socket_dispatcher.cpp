@@ -3,13 +3,15 @@
 #include "transport/http_proxy.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/settings.h"
+#include "platform/sys/connect.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,27 +23,7 @@ namespace {
 
 std::string errorText(int err) { return std::strerror(err); }
 
-// Writes all bytes (looping over partial writes); 0 or the error code.
-int sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-bool setBlocking(int fd, bool blocking)
-{
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    if (flags < 0) return false;
-    return ::fcntl(fd, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
-}
+size_t messageCost(const Decompression& msg) { return msg.pMsg.size() + SocketDispatcher::kQueuedMessageCost; }
 
 std::string endpoint(const std::string& host, uint32_t port) { return host + ":" + std::to_string(port); }
 
@@ -57,6 +39,9 @@ SocketDispatcher::SocketDispatcher(std::string strKey, std::unique_ptr<IAesDec> 
     , m_getIpType(std::move(getIpType))
     , m_random(std::random_device{}())
 {
+    m_receiveQueueLimit = static_cast<size_t>(
+        std::max(1, engine::Settings::GetInt(kReceiveQueueSetting, kDefaultReceiveQueueBytes)));
+    m_sendTimeoutMs = std::max(1, engine::Settings::GetInt(kSendTimeoutSetting, kDefaultSendTimeoutMs));
     if (!m_aesDec || !m_data || !m_logicData)
         throw std::invalid_argument("SocketDispatcher " + m_strKey + " needs a body, a frame and a head codec");
 }
@@ -80,10 +65,16 @@ void SocketDispatcher::queueStatusFor(uint64_t generation, const std::string& na
 
 std::optional<Decompression> SocketDispatcher::GetMsg()
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     if (m_queMsg.empty()) return std::nullopt;
     Decompression msg = std::move(m_queMsg.front());
     m_queMsg.pop_front();
+    const bool wasFull = m_queuedBytes >= m_receiveQueueLimit;
+    m_queuedBytes -= messageCost(msg);
+    if (wasFull && m_queuedBytes < m_receiveQueueLimit) {
+        lock.unlock();
+        m_room.notify_all();
+    }
     return msg;
 }
 
@@ -100,6 +91,12 @@ size_t SocketDispatcher::PendingMessages()
 {
     std::lock_guard lock(m_lock);
     return m_queMsg.size();
+}
+
+size_t SocketDispatcher::QueuedBytes()
+{
+    std::lock_guard lock(m_lock);
+    return m_queuedBytes;
 }
 
 size_t SocketDispatcher::PendingStatus()
@@ -272,7 +269,7 @@ bool SocketDispatcher::tryConnect(std::string& error)
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> guard(found, &::freeaddrinfo);
 
     teardown(); // no socket of an earlier attempt stays open
-    const int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = sys::OpenTcpSocket(found->ai_family);
     if (fd < 0) {
         error = "socket: " + errorText(errno);
         return false;
@@ -282,27 +279,16 @@ bool SocketDispatcher::tryConnect(std::string& error)
         ::close(fd);
         return false;
     };
-    if (::connect(fd, found->ai_addr, found->ai_addrlen) != 0) {
-        if (errno != EINPROGRESS) return fail(errorText(errno));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return fail("timed out after " + std::to_string(kConnectTimeoutMs) + " ms");
-            pollfd p{fd, POLLOUT, 0};
-            const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-            if (ready < 0) {
-                if (errno == EINTR) continue;
-                return fail("poll: " + errorText(errno));
-            }
-            if (ready == 0) continue; // the deadline check above ends the wait
-            break;
-        }
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) return fail(errorText(errno));
-        if (soError != 0) return fail(errorText(soError));
+    const sys::ConnectOutcome outcome =
+        sys::ConnectWithDeadline(fd, found->ai_addr, found->ai_addrlen, std::chrono::milliseconds(kConnectTimeoutMs));
+    switch (outcome.result) {
+    case sys::ConnectResult::Connected: break;
+    case sys::ConnectResult::TimedOut: return fail("timed out after " + std::to_string(kConnectTimeoutMs) + " ms");
+    case sys::ConnectResult::Failed: return fail(errorText(outcome.error));
+    case sys::ConnectResult::Cancelled:
+    case sys::ConnectResult::NotConnected: return fail("the connect ended without a connection");
     }
-    if (!setBlocking(fd, true)) return fail("fcntl: " + errorText(errno));
+    if (!sys::SetBlocking(fd, true)) return fail("fcntl: " + errorText(errno));
     m_socket = fd;
     return true;
 }
@@ -323,9 +309,14 @@ void SocketDispatcher::onConnected()
         context.proxyAddress = endpoint(m_strCurProxyIp, m_iCurProxyPort);
         m_bTunnelPending = true;
         const Bytes request = m_proxy->SendConnectInfo();
-        if (const int err = sendAll(m_socket, request.data(), request.size())) {
-            engine::Debug::Log("exception 4 " + errorText(err));
-            closeWithError(generation, err, errorText(err));
+        if (request.empty()) {
+            closeAbnormally(generation, kErrProxyRefused, "代理连接目标失败,信息:" + context.proxyAddress);
+            return;
+        }
+        if (const int err = sendBounded(request.data(), request.size())) {
+            const std::string text = err < 0 ? "send timed out after " + std::to_string(m_sendTimeoutMs) + " ms" : errorText(err);
+            engine::Debug::Log("exception 4 " + text);
+            closeWithError(generation, err < 0 ? kErrSendFailed : err, text);
             return;
         }
     } else {
@@ -343,6 +334,7 @@ void SocketDispatcher::receiveLoop(ReceiveContext context)
     std::string answer; // the proxy's answer gathered so far
     bool established = !context.proxy;
     for (;;) {
+        if (!waitForRoom(context.generation)) return;
         const ssize_t n = ::recv(context.fd, buffer.data(), buffer.size(), 0);
         if (n < 0 && errno == EINTR) continue;
         const int err = n < 0 ? errno : 0;
@@ -396,7 +388,10 @@ bool SocketDispatcher::deliverBytes(const ReceiveContext& context, const uint8_t
         if (batch.empty()) return;
         std::lock_guard lock(m_lock);
         if (context.generation != m_generation) return;
-        for (auto& msg : batch) m_queMsg.push_back(std::move(msg));
+        for (auto& msg : batch) {
+            m_queuedBytes += messageCost(msg);
+            m_queMsg.push_back(std::move(msg));
+        }
         batch.clear();
     };
     try {
@@ -422,6 +417,13 @@ bool SocketDispatcher::deliverBytes(const ReceiveContext& context, const uint8_t
     return true;
 }
 
+bool SocketDispatcher::waitForRoom(uint64_t generation)
+{
+    std::unique_lock lock(m_lock);
+    m_room.wait(lock, [&] { return m_queuedBytes < m_receiveQueueLimit || generation != m_generation || m_bAlreadyClose; });
+    return generation == m_generation && !m_bAlreadyClose;
+}
+
 // ---- closing ----
 
 void SocketDispatcher::closeAbnormally(uint64_t generation, int code, const std::string& content)
@@ -433,6 +435,7 @@ void SocketDispatcher::closeAbnormally(uint64_t generation, int code, const std:
     m_bTunnelPending = false;
     // The descriptor stays valid until the main thread joins the receive thread and closes it.
     ::shutdown(m_socket, SHUT_RDWR);
+    m_room.notify_all();
 }
 
 void SocketDispatcher::closeWithError(uint64_t generation, int code, const std::string& text)
@@ -448,6 +451,7 @@ void SocketDispatcher::teardown()
         std::lock_guard lock(m_lock);
         ++m_generation;
     }
+    m_room.notify_all();
     if (m_socket >= 0) ::shutdown(m_socket, SHUT_RDWR);
     if (m_receiveThread.joinable()) m_receiveThread.join();
     if (m_socket >= 0) {
@@ -466,6 +470,28 @@ void SocketDispatcher::Close()
 }
 
 // ---- sending (main thread) ----
+
+int SocketDispatcher::sendBounded(const uint8_t* data, size_t size)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_sendTimeoutMs);
+    while (size > 0) {
+        const ssize_t n = ::send(m_socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            data += n;
+            size -= static_cast<size_t>(n);
+            continue;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        // The server is not taking bytes: wait for room, but not past the deadline.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return -1;
+        pollfd p{m_socket, POLLOUT, 0};
+        if (::poll(&p, 1, static_cast<int>(left)) < 0 && errno != EINTR) return errno;
+    }
+    return 0;
+}
 
 int SocketDispatcher::SendMsgByte(Bytes& byteMsg, int iType, bool)
 {
@@ -497,9 +523,15 @@ int SocketDispatcher::SendMsgByte(Bytes& byteMsg, int iType, bool)
         closeWithError(generation, kErrSendFailed, e.what());
         return -3;
     }
-    if (const int err = sendAll(m_socket, frame.data(), frame.size())) {
-        engine::Debug::Log("exception 4 " + errorText(err));
-        closeWithError(generation, err, errorText(err));
+    if (const int err = sendBounded(frame.data(), frame.size())) {
+        if (err < 0) {
+            const std::string text = "send timed out after " + std::to_string(m_sendTimeoutMs) + " ms";
+            engine::Debug::Log("exception 4 " + text);
+            closeWithError(generation, kErrSendFailed, text);
+        } else {
+            engine::Debug::Log("exception 4 " + errorText(err));
+            closeWithError(generation, err, errorText(err));
+        }
         return -3;
     }
     return static_cast<int>(frame.size());

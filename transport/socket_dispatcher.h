@@ -1,15 +1,18 @@
 #pragma once
 // One named TCP connection to a game server, direct or through HTTP CONNECT proxies.
 //
-// The main thread creates, connects (blocking up to 5 s per address tried), sends (blocking writes),
-// drains the message and status queues and closes. A receive thread per connection reassembles frames
-// and queues messages and status events; it never touches the scene. Closing wakes it with shutdown,
-// joins it, then closes the socket; a receive thread of an old connection never acts on a newer one.
+// The main thread creates, connects (blocking up to 5 s per address tried), sends (a write that waits at
+// most the send time-out), drains the message and status queues and closes. A receive thread per
+// connection reassembles frames and queues messages and status events; it never touches the scene. While
+// the queued messages fill the receive queue's bound it stops reading, so the server is held back by TCP
+// and nothing received is dropped. Closing wakes it, joins it, then closes the socket; a receive thread of
+// an old connection never acts on a newer one.
 #include "transport/socket_status.h"
 #include "transport/transport_codec.h"
 #include "transport/x_convert.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,6 +32,14 @@ public:
     static constexpr int kReceiveBufferSize = 4096;
     // A proxy answer longer than this without the end of its header counts as a refusal.
     static constexpr size_t kMaxProxyAnswer = 16384;
+    // Settings (read when the dispatcher is made): how long one send may wait for the server to take its
+    // bytes, and how many bytes of received messages may wait for the main thread (each message counts
+    // its length and kQueuedMessageCost more).
+    static constexpr const char* kSendTimeoutSetting = "transport.sendTimeoutMs";
+    static constexpr int kDefaultSendTimeoutMs = 2000;
+    static constexpr const char* kReceiveQueueSetting = "transport.receiveQueueBytes";
+    static constexpr int kDefaultReceiveQueueBytes = 4 * 1024 * 1024;
+    static constexpr size_t kQueuedMessageCost = 64;
 
     SocketDispatcher(std::string strKey, std::unique_ptr<IAesDec> aesDec, std::unique_ptr<IDataPack> dataPack,
                      std::unique_ptr<ILogicDataPack> logicDataBale, std::shared_ptr<IGetIpType> getIpType);
@@ -41,7 +52,8 @@ public:
     virtual bool Connect(const std::string& strHost, uint32_t iPort, const std::function<void()>& callback = {});
     virtual bool IsConnect();
     // Frames and writes one message: the bytes sent, -1 when the connection is closed (or its proxy
-    // tunnel is not established), -3 on error. The head codec writes the head over byteMsg in place; a
+    // tunnel is not established), -3 on error. A write the server does not take within the send
+    // time-out is an error: the connection closes abnormally with code 810. The head codec writes the head over byteMsg in place; a
     // head codec that raises (a message shorter than its head) is logged and gives -3, nothing sent.
     // bNeedRetry is not used.
     virtual int SendMsgByte(Bytes& byteMsg, int iType, bool bNeedRetry);
@@ -67,6 +79,9 @@ public:
     // Waiting queue lengths (diagnostics and tests).
     size_t PendingMessages();
     size_t PendingStatus();
+    // What the waiting messages count against the receive queue's bound.
+    size_t QueuedBytes();
+    size_t ReceiveQueueLimit() const { return m_receiveQueueLimit; }
 
 private:
     struct ReceiveContext {
@@ -86,6 +101,10 @@ private:
     bool handleProxyAnswer(ReceiveContext& context, std::string& answer, const uint8_t* data, size_t size,
                            bool& established, const uint8_t*& rest, size_t& restSize);
     bool deliverBytes(const ReceiveContext& context, const uint8_t* data, size_t size);
+    // Waits while the receive queue is full; false when the connection ended meanwhile.
+    bool waitForRoom(uint64_t generation);
+    // Writes all bytes within the send time-out: 0, the socket error, or -1 when the time ran out.
+    int sendBounded(const uint8_t* data, size_t size);
     // Queues "socketNotLink" with the error and shuts the connection down, once, and only while
     // `generation` is the current connection's.
     void closeAbnormally(uint64_t generation, int code, const std::string& content);
@@ -102,8 +121,12 @@ private:
     std::unique_ptr<IDataPack> m_data;
     std::unique_ptr<ILogicDataPack> m_logicData;
 
-    std::mutex m_lock; // guards the two queues and m_generation
+    std::mutex m_lock; // guards the two queues, m_queuedBytes and m_generation
+    std::condition_variable m_room; // the receive queue has room again, or the connection ends
     std::deque<Decompression> m_queMsg;
+    size_t m_queuedBytes = 0;
+    size_t m_receiveQueueLimit;
+    int m_sendTimeoutMs;
     std::deque<SocketStatusInfo> m_queSocketExp;
     uint64_t m_generation = 0;
 

@@ -53,12 +53,6 @@ using namespace Common::Util;
 using ConfPtr = std::shared_ptr<ConfFileParse>;
 using ExcelPtr = std::shared_ptr<ExcelFileParse>;
 
-char separator(const std::string& s)
-{
-    if (s.size() != 1) throw std::invalid_argument("the separator must be one character, got \"" + s + "\"");
-    return s[0];
-}
-
 template <class P>
 auto& self(const P& p)
 {
@@ -92,11 +86,11 @@ void bindConfFileParse()
         .Method("SetFloat", [](ConfPtr& p, const std::string& s, const std::string& k, float v) { self(p).SetFloat(s, k, v); })
         .Method("Delete", [](ConfPtr& p, const std::string& s, const std::string& k) { self(p).Delete(s, k); })
         .Method("GetAllKeys", [](ConfPtr& p, const std::string& s) { return self(p).GetAllKeys(s); })
-        .Method("GetIntList", [](ConfPtr& p, const std::string& s, const std::string& k, const std::string& sep) {
-            return self(p).GetIntList(s, k, separator(sep));
+        .Method("GetIntList", [](ConfPtr& p, const std::string& s, const std::string& k, char sep) {
+            return self(p).GetIntList(s, k, sep);
         })
-        .Method("GetFloatList", [](ConfPtr& p, const std::string& s, const std::string& k, const std::string& sep) {
-            return self(p).GetFloatList(s, k, separator(sep));
+        .Method("GetFloatList", [](ConfPtr& p, const std::string& s, const std::string& k, char sep) {
+            return self(p).GetFloatList(s, k, sep);
         })
         // The list is a ref parameter: the script gets it back, with the pieces appended, as a result.
         .Method("ParesSection", [](ConfPtr& p, std::vector<int> listInfo, const std::string& s, const std::string& k) {

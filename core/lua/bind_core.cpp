@@ -32,6 +32,7 @@ struct Stack<Common::Util::FormatArg> {
         const int t = lua_type(L, i);
         return t == LUA_TNIL || t == LUA_TBOOLEAN || t == LUA_TNUMBER || t == LUA_TSTRING;
     }
+    static std::string name() { return "nil|boolean|number|string"; }
     static Common::Util::FormatArg get(lua_State* L, int i)
     {
         switch (lua_type(L, i)) {
@@ -77,6 +78,7 @@ void bindLogAndFiles()
                 [](LogUtil& u, const std::string& s, const std::string& st, int type) {
                     u.HandleLogCallback(s, st, static_cast<engine::LogType>(type));
                 })
+        .Property("logDirectory", &LogUtil::logDirectory)
         .Field("logFileName", &LogUtil::logFileName)
         .Field("logFileExtension", &LogUtil::logFileExtension);
     RegisterComponentFactory<LogUtil>();
@@ -182,7 +184,9 @@ void bindTools()
         .Static("ObjIsNull", [](engine::Object* o) { return CTools::ObjIsNull(engine::Ref<engine::Object>(o)); })
         .Static("PalyAnimWithSpeed", &CTools::PalyAnimWithSpeed)
         .Static("StrReplace", &CTools::StrReplace)
+        // FormatStr takes its arguments as values or as one list; FormatStrArr takes the list.
         .Static("FormatStr", &CTools::FormatStr)
+        .Static("FormatStr", [](std::string_view f, Rest<FormatArg> args) { return CTools::FormatStr(f, args.values); })
         .Static("FormatStrArr", &CTools::FormatStrArr)
         .Static("StrContains", &CTools::StrContains)
         .Static("StrStartsWith", &CTools::StrStartsWith)
@@ -204,7 +208,7 @@ void bindTools()
         .Static("RegexIsMatch2", &CTools::RegexIsMatch2)
         .Static("RegexReplace", &CTools::RegexReplace)
         .Static("RegexReplaceMult", &CTools::RegexReplaceMult)
-        .Static("HexToDecimal", [](int ch) { return CTools::HexToDecimal(static_cast<char16_t>(ch)); })
+        .Static("HexToDecimal", &CTools::HexToDecimal)
         .Static("ParseColor", &CTools::ParseColor)
         .Static("GetColorByInt", &CTools::GetColorByInt)
         .Static("ColorToStr", &CTools::ColorToStr)

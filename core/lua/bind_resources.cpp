@@ -209,8 +209,11 @@ void bindAssetInfo()
             ABAssetInfo::DecodeBundle(bytes);
             return bytes;
         })
-        .Static("LoadFromMemory", &ABAssetInfo::LoadFromMemory)
-        .Static("LoadFromMemoryAsync", [](const Bytes& b) { return orNil(ABAssetInfo::LoadFromMemoryAsync(b)); });
+        // No bytes (nil) give no package.
+        .Static("LoadFromMemory", [](const std::optional<Bytes>& b) { return b ? ABAssetInfo::LoadFromMemory(*b) : nullptr; })
+        .Static("LoadFromMemoryAsync", [](const std::optional<Bytes>& b) {
+            return orNil(b ? ABAssetInfo::LoadFromMemoryAsync(*b) : PackageRequest());
+        });
 }
 
 void bindABResources()
@@ -254,6 +257,13 @@ void bindABResources()
             return r.Load(name, path.value_or(""), &type, cb);
         })
         .Method("StartLoadAsync", [](ABResources& r, const std::string& name, ObjectCallback cb) { r.StartLoadAsync(name, std::move(cb)); })
+        // Routines: run them with StartCoroutine on a component (`abr:StartCoroutine(abr:LoadAsync(name, cb))`).
+        .Method("LoadAsync", [](ABResources& r, const std::string& name, ObjectCallback cb) {
+            return std::shared_ptr<engine::IEnumerator>(std::make_shared<engine::Routine>(r.LoadAsync(name, std::move(cb))));
+        })
+        .Method("LoadAssetBundlesAsync", [](ABResources& r, const std::vector<std::string>& paths) {
+            return std::shared_ptr<engine::IEnumerator>(std::make_shared<engine::Routine>(r.LoadAssetBundlesAsync(toSet(paths))));
+        })
         .Static("GetAssetName", &ABResources::GetAssetName)
         .Method("Unload", &ABResources::Unload)
         .Method("UnloadAll", &ABResources::UnloadAll)

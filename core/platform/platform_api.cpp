@@ -5,6 +5,7 @@
 #include "platform/engine/keyboard.h"
 #include "platform/engine/log.h"
 #include "platform/engine/prefs.h"
+#include "platform/sys/paths.h"
 
 #include <fmt/format.h>
 
@@ -19,40 +20,26 @@ constexpr const char* kAuthorityAgreeKey = "key_authority_agree_20220218";
 
 bool hasConsent() { return engine::PlayerPrefs::GetInt(kAuthorityAgreeKey) == 1; }
 
-// A file name as the log shows it: control bytes (NUL included) spelled out.
-std::string printable(std::string_view name)
-{
-    std::string out;
-    for (char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) out += fmt::format("\\x{:02x}", b);
-        else out += c;
-    }
-    return out;
-}
-
 // A file name of a downloaded list must stay below the folder it is placed in: relative, no ".." segment,
-// no backslash, no NUL; placed in a URL it must not bring its own query, fragment or escapes either.
+// no backslash, no control character; placed in a URL it must not bring its own query, fragment or
+// escapes either.
 bool isSafeFileName(std::string_view name, bool inUrl)
 {
-    if (!name.empty() && name.front() == '/') return false;
-    if (name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) return false;
-    if (inUrl && name.find_first_of("?#%") != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string_view::npos) end = name.size();
-        if (name.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    if (!sys::IsRelativeName(name)) return false;
+    return !inUrl || name.find_first_of("?#%") == std::string_view::npos;
 }
 
 void refuse(const char* operation, std::string_view file)
 {
     engine::Debug::LogError(fmt::format("PlatformAPI.{}: refused file name \"{}\" (it would leave the download folder "
                                         "or change the request)",
-                                        operation, printable(file)));
+                                        operation, sys::Printable(file)));
+}
+
+void refuseModule(const char* operation, std::string_view module)
+{
+    engine::Debug::LogError(fmt::format("PlatformAPI.{}: refused module name \"{}\" (it would leave the download folder)",
+                                        operation, sys::Printable(module)));
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to)
@@ -242,15 +229,30 @@ std::string PlatformAPI::GetAssetDownPath()
     }
 }
 
-std::string PlatformAPI::GetDownPathRoot(const std::string& moduleName) { return GetAssetDownPath() + moduleName + "/"; }
+std::string PlatformAPI::GetDownPathRoot(const std::string& moduleName)
+{
+    const std::string root = GetAssetDownPath();
+    const std::string path = root + moduleName + "/";
+    if (!isSafeFileName(moduleName, false) || !sys::IsInside(root, path)) {
+        refuseModule("GetDownPathRoot", moduleName);
+        return {};
+    }
+    return path;
+}
 
 std::string PlatformAPI::GetDownPathFull(const std::string& moduleName, const std::string& strFile)
 {
-    if (!isSafeFileName(strFile, false)) {
+    const std::string root = GetAssetDownPath();
+    if (!isSafeFileName(moduleName, false)) {
+        refuseModule("GetDownPathFull", moduleName);
+        return {};
+    }
+    const std::string path = root + moduleName + "/" + strFile;
+    if (!isSafeFileName(strFile, false) || !sys::IsInside(root, path)) {
         refuse("GetDownPathFull", strFile);
         return {};
     }
-    return GetDownPathRoot(moduleName) + strFile;
+    return path;
 }
 
 std::string PlatformAPI::GetUrlFull(const std::string& strUrl, const std::string& strVersion, const std::string& strFile,
@@ -261,6 +263,13 @@ std::string PlatformAPI::GetUrlFull(const std::string& strUrl, const std::string
         return {};
     }
     std::string url = fmt::format("{0}/{1}/{2}/{3}{4}?", strUrl, "android", strVersion, strFile, strSuffix);
+    // The other parts come from the version answer and the file list: none may add a line to the request.
+    for (const std::string* part : {&strUrl, &strVersion, &strCrc, &strSuffix, &buildId})
+        if (sys::HasControlCharacter(*part)) {
+            engine::Debug::LogError("PlatformAPI.GetUrlFull: refused the address \"" + sys::Printable(url + "bid=" + buildId) +
+                                    "\" (it holds a control character)");
+            return {};
+        }
     replaceAll(url, " ", "%20");
     url += "bid=" + buildId;
     if (strCrc.size() >= 2) url += "&rid=" + strCrc;

@@ -6,6 +6,7 @@
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
 #include "platform/engine/web_request.h"
+#include "platform/sys/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,26 +32,18 @@ bool fileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
-// NUL and other control bytes shown as \xNN, so a refused path can be logged.
-std::string printable(const std::string& s)
-{
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x20 || c == 0x7F) {
-            static const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 void refuse(const std::string& path)
 {
-    engine::Debug::LogError("ABResources refused a package path outside the module root: " + printable(path));
+    engine::Debug::LogError("ABResources refused a package path outside the module root: " + sys::Printable(path));
+}
+
+// A module file below `root`, or empty (logged) when a link takes it outside.
+std::string inside(const std::string& root, const std::string& path)
+{
+    const std::string file = root + path;
+    if (sys::IsInside(root, file)) return file;
+    engine::Debug::LogError("ABResources refused a package path that leads outside its folder: " + sys::Printable(file));
+    return {};
 }
 
 // The lines of an asset map: split at line feeds, a trailing carriage return removed; lines of zero or
@@ -109,19 +102,7 @@ void ABResources::OnDestroy()
     if (g_abResources.get() == this) g_abResources.reset();
 }
 
-bool ABResources::IsSafePackagePath(const std::string& path)
-{
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
-    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return false; // drive letter
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string::npos) slash = path.size();
-        if (path.compare(start, slash - start, "..") == 0 && slash - start == 2) return false;
-        start = slash + 1;
-    }
-    return true;
-}
+bool ABResources::IsSafePackagePath(const std::string& path) { return !path.empty() && sys::IsRelativeName(path); }
 
 std::string ABResources::Locate(const std::string& path) const
 {
@@ -130,8 +111,8 @@ std::string ABResources::Locate(const std::string& path) const
         return {};
     }
     const std::string down = PlatformAPI::GetAssetDownPath() + path;
-    if (fileExists(down)) return down;
-    return PlatformAPI::GetStreamAssetsPath() + path;
+    if (fileExists(down)) return inside(PlatformAPI::GetAssetDownPath(), path);
+    return inside(PlatformAPI::GetStreamAssetsPath(), path);
 }
 
 // ---------------- maps and manifests ----------------
@@ -145,13 +126,19 @@ bool ABResources::LoadModule(const std::string& strModule)
 
 bool ABResources::LoadAssetMap(const std::string& path, bool bShowLog)
 {
+    if (!IsSafePackagePath(path)) {
+        refuse(path);
+        return false;
+    }
     std::string file = PlatformAPI::GetAssetDownPath() + path;
     std::vector<std::string> lines;
     if (fileExists(file)) {
+        if (inside(PlatformAPI::GetAssetDownPath(), path).empty()) return false;
         std::ifstream in(file, std::ios::binary);
         lines = mapLines(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     } else {
         file = PlatformAPI::GetStreamAssetsPath() + path;
+        if (inside(PlatformAPI::GetStreamAssetsPath(), path).empty()) return false;
         const std::string text = IOHelper::ReadTxtInStream(file);
         if (text.empty()) {
             engine::Debug::LogError("ABResources LoadAssetMap Fail! The path has no file. path: " + file);
@@ -423,9 +410,11 @@ engine::Routine ABResources::LoadAssetBundlesAsync(ABPathSet setAbsPath)
 
     for (const std::string& path : toLoad) {
         engine::ResourcePackage* bundle = nullptr;
-        if (IsSafePackagePath(path)) {
-            const std::string file = PlatformAPI::GetAssetDownPath() + path;
-            const bool downloaded = fileExists(file);
+        const bool safe = IsSafePackagePath(path);
+        const bool downloaded = safe && fileExists(PlatformAPI::GetAssetDownPath() + path);
+        const std::string file =
+            safe ? inside(downloaded ? PlatformAPI::GetAssetDownPath() : PlatformAPI::GetStreamAssetsPath(), path) : std::string();
+        if (!file.empty()) {
             if (UseAsyncDecodeAssetBundle) {
                 std::shared_ptr<AsyncDecodeRequest> decode;
                 if (downloaded) {
@@ -433,7 +422,7 @@ engine::Routine ABResources::LoadAssetBundlesAsync(ABPathSet setAbsPath)
                     engine::Yield decoded = decode->Wait();
                     co_yield decoded;
                 } else {
-                    auto web = engine::WebRequest::Get(PlatformAPI::GetStreamAssetsPath() + path);
+                    auto web = engine::WebRequest::Get(file);
                     engine::Yield fetched = engine::WaitUntil{[web] { return web->isDone(); }};
                     co_yield fetched;
                     if (web->error().empty() && web->responseCode() < 400) {
@@ -450,7 +439,7 @@ engine::Routine ABResources::LoadAssetBundlesAsync(ABPathSet setAbsPath)
                     bundle = op->assetBundle();
                 }
             } else {
-                std::string location = PlatformAPI::GetStreamAssetsPath() + path;
+                std::string location = file;
                 if (downloaded) location = file.rfind("file://", 0) == 0 ? file : "file://" + file;
                 auto web = engine::WebRequest::Get(location);
                 engine::Yield fetched = engine::WaitUntil{[web] { return web->isDone(); }};
@@ -466,7 +455,7 @@ engine::Routine ABResources::LoadAssetBundlesAsync(ABPathSet setAbsPath)
                 }
             }
             if (!self) co_return;
-        } else {
+        } else if (!safe) {
             refuse(path);
         }
         if (!m_dicAbAsset.count(path)) {

@@ -5,8 +5,10 @@
 #include "core/util/io_helper.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
+#include "platform/engine/resources/asset_kinds.h"
 #include "platform/engine/resources/resources.h"
 #include "platform/engine/web_request.h"
+#include "platform/sys/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,7 +38,8 @@ engine::Object* AssetUtilU5::GetAsset(const std::string& strPath, const std::str
         result = ABResources::GetInstance()->Load(name, "");
     }
     if (!result && CheckResourceDir(strPath)) {
-        result = engine::Resources::Load(strPath);
+        // The built-in resource of the kind asked for: "a.png" beside "a.txt" is no text.
+        result = engine::Resources::LoadKind(strPath, engine::AssetKinds::KindForFile(suffix));
         name = strPath;
     }
     if (!result && bShowLog) {
@@ -113,7 +116,12 @@ void AssetUtilU5::LoadAssetAsync(const std::string& strPath, const std::string& 
 
 engine::Texture2D* AssetUtilU5::LoadTextureInStream(const std::string& path)
 {
-    const auto bytes = IOHelper::ReadBytesInStream(PlatformAPI::GetStreamAssetsPath() + path);
+    const std::string file = PlatformAPI::GetStreamAssetsPath() + path;
+    if (!sys::IsRelativeName(path) || !sys::IsInside(PlatformAPI::GetStreamAssetsPath(), file)) {
+        engine::Debug::LogError("LoadTextureInStream: refused the path \"" + sys::Printable(path) + "\" (it would leave the packaged root)");
+        return nullptr;
+    }
+    const auto bytes = IOHelper::ReadBytesInStream(file);
     if (!bytes) return nullptr;
     engine::Texture2D* texture = engine::Texture2D::Create(2, 2);
     texture->wrapMode = engine::TextureWrapMode::Clamp;
@@ -138,9 +146,17 @@ engine::Object* AssetUtilU5::GetStreamAssetCache(const std::string& path)
 
 bool AssetUtilU5::HasAsset(const std::string& path)
 {
-    std::string location = PlatformAPI::GetAssetDownPath() + path;
+    std::string root = PlatformAPI::GetAssetDownPath();
+    std::string location = root + path;
     std::error_code ec;
-    if (!std::filesystem::exists(location, ec)) location = PlatformAPI::GetStreamAssetsPath() + path;
+    if (!std::filesystem::exists(location, ec)) {
+        root = PlatformAPI::GetStreamAssetsPath();
+        location = root + path;
+    }
+    if (!sys::IsRelativeName(path) || !sys::IsInside(root, location)) {
+        engine::Debug::LogError("HasAsset: refused the path \"" + sys::Printable(path) + "\" (it would leave its folder)");
+        return false;
+    }
     auto request = engine::WebRequest::Get(location);
     request->WaitForCompletion();
     return request->error().empty();

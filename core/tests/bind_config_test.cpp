@@ -89,6 +89,7 @@ TEST_F(BindConfigTest, ScriptParsesAndWritesKeyValueText)
         assert(p:GetAllKeys("none") == nil)
         local l = p:GetIntList("s", "l", ",")
         assert(#l == 2 and l[1] == 1 and l[2] == 3)
+        assert(#p:GetIntList("s", "l", 44) == 2, "a separator given by its code")
         local fl = p:GetFloatList("s", "l", ",")
         assert(#fl == 2 and fl[2] == 3.0)
         -- ParesSection appends to the given list and hands it back
@@ -110,7 +111,8 @@ TEST_F(BindConfigTest, ScriptParsesAndWritesKeyValueText)
         assert(U.ConfFileParse.GetBytesWithoutUTF8Bom("\xEF\xBB\xBF") == "\xEF\xBB\xBF")
     )");
     EXPECT_NE(raises("local p = U.ConfFileParse(); p:LoadStr('[s]\\nbar=1|x|2'); p:ParesSection({}, 's', 'bar')"), "");
-    EXPECT_NE(raises("U.ConfFileParse():GetIntList('s', 'k', ',;')").find("one character"), std::string::npos);
+    EXPECT_NE(raises("U.ConfFileParse():GetIntList('s', 'k', ',;')").find("GetIntList(string, string, character)"),
+              std::string::npos);
 }
 
 TEST_F(BindConfigTest, ScriptReadsATableThroughTheExcelCache)

@@ -170,6 +170,8 @@ TEST_F(BindResourcesTest, DecodingSettingsAndBytes)
         local decoded = I.DecodeBundle(coded)
         assert(decoded == plain and #decoded == #plain)
         assert(I.LoadFromMemory("not a package") == nil)
+        assert(I.LoadFromMemory(nil) == nil and I.LoadFromMemoryAsync(nil) == nil, "no bytes give no package")
+        assert(not pcall(I.DecodeBundle, nil), "a missing byte array is an argument error")
         I.g_iEncryBundleGap = 21
         assert(I.g_iEncryBundleGap == 21)
         I.g_iEncryBundleGap = 20
@@ -185,6 +187,22 @@ TEST_F(BindResourcesTest, AsyncLoadsCallTheScript)
     )");
     ASSERT_TRUE(StepUntil([&] { return luaTrue("got ~= nil and gotByPath ~= nil"); }));
     EXPECT_TRUE(luaTrue("got.text == 'title text' and gotByPath.text == 'base text'"));
+}
+
+TEST_F(BindResourcesTest, LoadRoutinesRunOnAComponentOfTheScriptsChoice)
+{
+    run(R"(
+        local R = U.ABResources.GetInstance()
+        assert(not R:IsExistAssetBundle("startup/common.pkg") and not R:IsExistAssetBundle("startup/ui.pkg"))
+        bundles = R:StartCoroutine(R:LoadAssetBundlesAsync({"startup/common.pkg"}))
+        routine = R:StartCoroutine(R:LoadAsync("StartUp/UI/Root.prefab", function(o) byRoutine = o end))
+        assert(bundles ~= nil and routine ~= nil)
+    )");
+    ASSERT_TRUE(StepUntil([&] { return luaTrue("byRoutine ~= nil and not bundles.isRunning and not routine.isRunning"); }));
+    EXPECT_TRUE(luaTrue("byRoutine.name == 'Root'"));
+    EXPECT_TRUE(luaTrue("U.ABResources.GetInstance():IsExistAssetBundle('startup/common.pkg')"));
+    EXPECT_TRUE(luaTrue("U.ABResources.GetInstance():IsExistAssetBundle('startup/ui.pkg')"));
+    EXPECT_FALSE(luaTrue("pcall(U.ABResources.GetInstance().StartCoroutine, U.ABResources.GetInstance(), nil)"));
 }
 
 TEST_F(BindResourcesTest, PackageRecordRequestsFromScripts)

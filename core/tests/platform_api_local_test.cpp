@@ -95,6 +95,55 @@ TEST_F(PlatformApiTest, FileNamesThatLeaveTheFolderOrChangeTheRequestAreRefused)
     EXPECT_TRUE(logged("\"a\\x00b\""));
 }
 
+TEST_F(PlatformApiTest, ControlCharactersNeverReachAFileNameOrAnAddress)
+{
+    for (const std::string file : {"a\r\nHost: evil", "a\nb", "a\tb.txt", "a\x7f"}) {
+        logs.clear();
+        EXPECT_EQ(API::GetDownPathFull("m", file), "") << file;
+        EXPECT_EQ(API::GetUrlFull("http://B", "1", file, "", ".vq123", "7"), "") << file;
+        EXPECT_TRUE(logged("PlatformAPI.GetUrlFull: refused file name")) << file;
+    }
+    // The version, the CRC of a listed file, the suffix and the build id come from servers too.
+    const char* const parts[][5] = {{"http://B\r\nX: 1", "3", "ab", ".vq123", "7"}, {"http://B", "3\n", "ab", ".vq123", "7"},
+                                    {"http://B", "3", "ab\r\nX: 1", ".vq123", "7"}, {"http://B", "3", "ab", ".vq\t", "7"},
+                                    {"http://B", "3", "ab", ".vq123", "7\r\n"}};
+    for (const auto& p : parts) {
+        logs.clear();
+        EXPECT_EQ(API::GetUrlFull(p[0], p[1], "m/a.txt", p[2], p[3], p[4]), "");
+        EXPECT_TRUE(logged("PlatformAPI.GetUrlFull: refused the address")) << p[0] << p[1] << p[2] << p[3] << p[4];
+    }
+}
+
+TEST_F(PlatformApiTest, ModuleNamesThatLeaveTheDownloadFolderAreRefused)
+{
+    for (const std::string module : {"../../../etc", "..", "a/../..", "/etc", "a\\..", "m\r\n"}) {
+        logs.clear();
+        EXPECT_EQ(API::GetDownPathFull(module, "passwd"), "") << module;
+        EXPECT_EQ(API::GetDownPathRoot(module), "") << module;
+        EXPECT_TRUE(logged("PlatformAPI.GetDownPathFull: refused module name")) << module;
+        EXPECT_TRUE(logged("PlatformAPI.GetDownPathRoot: refused module name")) << module;
+    }
+    EXPECT_EQ(API::GetDownPathFull("", "a.txt"), API::GetAssetDownPath() + "/a.txt");
+}
+
+TEST_F(PlatformApiTest, LinksInTheDownloadFolderThatLeadOutAreRefused)
+{
+    namespace fs = std::filesystem;
+    engine::testing::TempFolder outside("downloads_out");
+    const fs::path down = API::GetAssetDownPath();
+    fs::create_directories(down / "Fish");
+    fs::create_directory_symlink(outside.path(), down / "Away");
+    fs::create_directory_symlink(outside.path(), down / "Fish/tex");
+    fs::create_directory_symlink(down / "Fish", down / "Alias");
+
+    EXPECT_EQ(API::GetDownPathFull("Away", "a.ab"), "");
+    EXPECT_EQ(API::GetDownPathRoot("Away"), "");
+    EXPECT_EQ(API::GetDownPathFull("Fish", "tex/a.ab"), "");
+    EXPECT_TRUE(logged("PlatformAPI.GetDownPathFull: refused file name \"tex/a.ab\""));
+    EXPECT_EQ(API::GetDownPathFull("Fish", "a.ab"), down.string() + "Fish/a.ab");
+    EXPECT_EQ(API::GetDownPathFull("Alias", "a.ab"), down.string() + "Alias/a.ab"); // a link that stays inside
+}
+
 TEST_F(PlatformApiTest, SdCardRootFallsBackToTheDataFolder)
 {
     const std::string data = (root / "files").string();

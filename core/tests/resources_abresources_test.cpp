@@ -93,6 +93,35 @@ TEST_F(LoaderTest, AssetMapLinesSplitAtLineFeedsAndTabs)
     }
 }
 
+TEST_F(LoaderTest, AssetMapAndPackagePathsStayInTheirFolders)
+{
+    engine::testing::TempFolder outside("modules_out");
+    engine::testing::WriteFile(outside / "abmap.txt", "Secret/a.txt\tx/a.pkg\n");
+    engine::testing::WriteFile(outside / "a.pkg", "not a package");
+    ABResources* r = loader();
+    const std::string escaped = fs::relative(outside / "abmap.txt", downloads()).string();
+    for (const std::string path : {escaped, (outside / "abmap.txt").string(), std::string("m/../") + escaped, std::string("m/a\nb.txt")}) {
+        capture.clear();
+        EXPECT_FALSE(r->LoadAssetMap(path, true)) << path;
+        EXPECT_TRUE(logged("ABResources refused a package path outside the module root")) << path;
+    }
+    fs::create_directories(downloads() / "dl");
+    fs::create_directories(streaming() / "pk");
+    fs::create_symlink(outside / "abmap.txt", downloads() / "dl/abmap.txt");
+    fs::create_symlink(outside / "abmap.txt", streaming() / "pk/abmap.txt");
+    engine::testing::WriteFile(downloads() / "sym/abmap.txt", "A/a.txt\tsym/a.pkg\n");
+    fs::create_symlink(outside / "a.pkg", downloads() / "sym/sym.pkg");
+    for (const char* path : {"dl/abmap.txt", "pk/abmap.txt"}) {
+        capture.clear();
+        EXPECT_FALSE(r->LoadAssetMap(path, true)) << path;
+        EXPECT_TRUE(logged("ABResources refused a package path that leads outside its folder")) << path;
+    }
+    EXPECT_FALSE(r->IsExistAssetMap("Secret/a.txt"));
+    capture.clear();
+    EXPECT_FALSE(r->LoadModule("Sym"));
+    EXPECT_TRUE(logged("ABResources refused a package path that leads outside its folder: " + downloads().string() + "/sym/sym.pkg"));
+}
+
 TEST_F(LoaderTest, AMapWithoutUsableLinesFailsTheModule)
 {
     ABResources* r = loader();

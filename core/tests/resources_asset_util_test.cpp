@@ -104,6 +104,21 @@ TEST_F(AssetUtilTest, PackagesFirstThenBuiltInResources)
     EXPECT_EQ(capture.lines.back(), "Error: LoadAsset error:"); // no key matched: empty name
 }
 
+TEST_F(AssetUtilTest, TheBuiltInFallbackLoadsTheKindAskedFor)
+{
+    AssetUtilU5::AddResourceDirKey("Conf");
+    builtIn("Conf/dual.png", Png(1, 1, {9, 9, 9, 255})); // first in name order
+    builtIn("Conf/dual.txt", "the text");
+    engine::TextAsset* text = AssetUtilU5::LoadText("Conf/dual", false, true);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "the text");
+    engine::Texture2D* image = AssetUtilU5::LoadTexture2D("Conf/dual", false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), 1);
+    EXPECT_EQ(AssetUtilU5::LoadPrefab("Conf/dual", false), nullptr) << "no prefab of that name";
+    EXPECT_TRUE(logged("Error: LoadAsset error:Conf/dual"));
+}
+
 TEST_F(AssetUtilTest, TheCacheHoldsPathsWithoutSuffixIncludingMisses)
 {
     AssetUtilU5::AddResourceDirKey("Conf");

@@ -4,6 +4,7 @@
 #include "platform/android/traditional.h"
 
 #include "platform/engine/application.h"
+#include "platform/sys/paths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,7 +38,7 @@ bool copyAsset(const std::string& asset, const std::string& target)
     if (!isPackagedName(asset) || target.empty()) return false;
     const fs::path source = fs::path(engine::Application::streamingAssetsPath()) / asset;
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) return false;
+    if (!fs::is_regular_file(source, ec) || !sys::IsInside(engine::Application::streamingAssetsPath(), source)) return false;
     const fs::path dest(target);
     if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
     fs::copy_file(source, dest, fs::copy_options::overwrite_existing, ec);

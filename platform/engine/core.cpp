@@ -169,6 +169,7 @@ void EngineCore::DeactivateComponent(Component* c)
 
 void EngineCore::RefreshActive(GameObject* root)
 {
+    ++hierarchyVersion;
     // First settle the flags of the whole subtree, then run the hooks in depth-first order, so that
     // every hook sees the final state.
     std::vector<Ref<GameObject>> changed;

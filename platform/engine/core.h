@@ -100,10 +100,14 @@ public:
         std::shared_ptr<std::function<void()>> run;
     };
     std::vector<StageHook> stageHooks[kFrameStageCount];
+    std::vector<std::pair<int, std::function<void(Object&)>>> destroyHooks;
     int nextToken = 1;
     bool shuttingDown = false;
     bool shutDown = false; // Shutdown ran; only Reset starts over
     uint64_t resets = 0;   // Engine::Reset calls so far; services holding engine state compare it
+    // Changes with every re-parenting, sibling move, activation change and object destruction (orders that
+    // follow the tree compare it).
+    uint64_t hierarchyVersion = 1;
 
     // ---- operations ----
     Scene* sceneForNewObjects();
@@ -134,6 +138,9 @@ public:
     // Recomputes activeInHierarchy below `go` and runs the hooks of what changed.
     void RefreshActive(GameObject* go);
 
+    // Runs the destroy hooks for an object, or for a scene object's subtree and its components.
+    void NotifyDestroying(Object& object);
+    void NotifyDestroying(const std::vector<Ref<GameObject>>& tree);
     void DestroyNow(Object* object);
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);

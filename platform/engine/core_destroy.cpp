@@ -21,6 +21,7 @@ void EngineCore::DestroyNow(Object* object)
         return;
     }
     if (auto* c = dynamic_cast<Component*>(object)) return DestroyComponent(c);
+    NotifyDestroying(*object);
     object->ReleaseHandles();
     owned.erase(object);
 }
@@ -29,6 +30,7 @@ void EngineCore::DestroyComponent(Component* c)
 {
     GameObject* go = c->gameObject();
     Ref<Component> ref(c);
+    NotifyDestroying(*c);
     if (auto* s = dynamic_cast<ScriptBehaviour*>(c)) {
         DeactivateComponent(s);
         if (ref && s->m_awoken) Safe([&] { s->OnDestroy(); });
@@ -48,6 +50,7 @@ void EngineCore::DestroyComponent(Component* c)
 
 void EngineCore::DestroyGameObject(GameObject* root)
 {
+    ++hierarchyVersion;
     if (!root->control()->object) return;
     root->control()->destroyPending = true;
     // Subtree in depth-first order, parents first.
@@ -56,6 +59,7 @@ void EngineCore::DestroyGameObject(GameObject* root)
         tree.emplace_back(const_cast<GameObject*>(g));
         return true;
     });
+    NotifyDestroying(tree);
     // Leave the hierarchy first so that nothing reaches the subtree through its old parent.
     Transform* t = root->transform();
     if (t->m_parent) std::erase(t->m_parent->m_children, t);

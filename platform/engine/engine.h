@@ -1,8 +1,11 @@
 #pragma once
 // The frame loop. Frames advance by a fixed frame time (deterministic) or by the real clock.
+#include <cstdint>
 #include <functional>
 
 namespace engine {
+
+class Object;
 
 // Points of the frame where platform services run their own pass (see docs/architecture.md).
 enum class FrameStage {
@@ -19,6 +22,9 @@ public:
     // messages and log handlers, and restarts the clocks at zero. The preference store, the
     // application paths and the device clock are left as they are.
     static void Reset();
+    // How many times Reset has run: services outside the engine that keep state between frames start
+    // over when it changes.
+    static uint64_t ResetCount();
 
     // Fixed mode (the default): every frame advances real and unscaled time by this many seconds.
     static void SetFrameTime(float seconds);
@@ -51,6 +57,10 @@ public:
     // takes effect at the stage's next run.
     static int AddFrameStageHook(FrameStage stage, std::function<void()> hook);
     static void RemoveFrameStageHook(int token);
+    // Work run for each object about to be destroyed (a scene object and each of its components, a
+    // component alone, or a free object), before its OnDisable and OnDestroy. Must not destroy objects.
+    static int AddDestroyHook(std::function<void(Object&)> hook);
+    static void RemoveDestroyHook(int token);
 
     // Live objects (scene objects and components), for tests and diagnostics.
     static int LiveObjectCount();

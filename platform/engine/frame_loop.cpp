@@ -3,6 +3,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/gui.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/prefs.h"
 #include "platform/engine/time.h"
@@ -133,6 +134,7 @@ void EngineCore::ResetState()
     sceneLoadedHandlers.clear();
     frameStartHooks.clear();
     for (auto& hooks : stageHooks) hooks.clear();
+    destroyHooks.clear();
     paused = pausedReported = false;
     focused = focusReported = true;
     frameTime = 1.0f / 60.0f;
@@ -150,6 +152,7 @@ void Engine::Reset()
     ClearMainThreadTasks();
     Debug::ResetForTests();
     Application::ResetForTests();
+    Input::ResetForTests();
 }
 
 void Engine::SetFrameTime(float seconds)
@@ -197,6 +200,37 @@ void Engine::RemoveFrameStageHook(int token)
             if (h.token == token) h.token = 0;
 }
 
+uint64_t Engine::ResetCount() { return EngineCore::get().resets; }
+
+int Engine::AddDestroyHook(std::function<void(Object&)> hook)
+{
+    auto& core = EngineCore::get();
+    const int token = core.nextToken++;
+    core.destroyHooks.emplace_back(token, std::move(hook));
+    return token;
+}
+
+void Engine::RemoveDestroyHook(int token)
+{
+    std::erase_if(EngineCore::get().destroyHooks, [token](auto& h) { return h.first == token; });
+}
+
+void EngineCore::NotifyDestroying(Object& object)
+{
+    for (size_t i = 0; i < destroyHooks.size(); ++i) Safe([&] { destroyHooks[i].second(object); });
+}
+
+void EngineCore::NotifyDestroying(const std::vector<Ref<GameObject>>& tree)
+{
+    if (destroyHooks.empty()) return;
+    for (auto& ref : tree)
+        if (GameObject* g = ref.get()) {
+            NotifyDestroying(*g);
+            for (auto& c : g->components())
+                if (c->control()->object) NotifyDestroying(*c);
+        }
+}
+
 int Engine::LiveObjectCount()
 {
     auto& core = EngineCore::get();
@@ -222,6 +256,7 @@ void Engine::Step()
     for (auto& [token, hook] : std::vector(core.frameStartHooks)) EngineCore::Safe(hook);
     Debug::DispatchQueued();
     RunMainThreadTasks();
+    detail::SampleInput(); // what was fed until now is this frame's input
     if (core.paused != core.pausedReported) {
         core.pausedReported = core.paused;
         notifyApplication(core, [](ScriptBehaviour* s, bool v) { s->OnApplicationPause(v); }, core.paused);

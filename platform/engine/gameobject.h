@@ -128,8 +128,9 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
-    // A copy of the object and its subtree, with copies of the components that can be copied. Awake and
-    // OnEnable of the copies run when the copy is active.
+    // A copy of the object and its subtree, with copies of the components that can be copied: the
+    // transform keeps its class and settings, and references between objects and components of the
+    // copied tree point into the copy. Awake and OnEnable of the copies run when the copy is active.
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
                                    bool worldPositionStays = false);
 
@@ -145,7 +146,11 @@ private:
     friend class EngineCore;
     friend class Transform;
     explicit GameObject(std::string name);
-    void AdoptTransform(std::unique_ptr<Transform> transform);
+    // Replaces the plain transform by one of a derived kind, in the same place of the tree; its pose is the
+    // old one's unless keepOwnPose.
+    void AdoptTransform(std::unique_ptr<Transform> transform, bool keepOwnPose = false);
+    struct CopyMap;
+    static GameObject* CopyTree(const GameObject* original, Transform* parent, CopyMap& map);
 
     std::vector<std::unique_ptr<Component>> m_components;
     Transform* m_transform = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/engine/transform.h"
 
 #include <atomic>
+#include <unordered_map>
 #include <cxxabi.h>
 
 namespace engine {
@@ -256,12 +257,12 @@ GameObject* GameObject::Create(std::string name)
     return go;
 }
 
-void GameObject::AdoptTransform(std::unique_ptr<Transform> transform)
+void GameObject::AdoptTransform(std::unique_ptr<Transform> transform, bool keepOwnPose)
 {
     Transform* old = m_transform;
     transform->Object::setName(name());
     transform->m_gameObject = this;
-    transform->CopyPoseFrom(*old);
+    if (!keepOwnPose) transform->CopyPoseFrom(*old);
     transform->m_parent = old->m_parent;
     transform->m_children = std::move(old->m_children);
     for (Transform* child : transform->m_children) child->m_parent = transform.get();
@@ -427,8 +428,17 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-namespace {
-GameObject* copyTree(const GameObject* original, Transform* parent)
+// Originals and their copies, for re-pointing references inside a copied tree.
+struct GameObject::CopyMap : ReferenceVisitor {
+    std::unordered_map<const Object*, Object*> copies;
+    Object* Visit(Object* target) override
+    {
+        auto it = copies.find(target);
+        return it == copies.end() ? target : it->second;
+    }
+};
+
+GameObject* GameObject::CopyTree(const GameObject* original, Transform* parent, CopyMap& map)
 {
     GameObject* copy = GameObject::Create(original->name());
     copy->setTag(original->tag());
@@ -436,21 +446,27 @@ GameObject* copyTree(const GameObject* original, Transform* parent)
     copy->hideFlags = original->hideFlags;
     // The copy is built inactive so that Awake/OnEnable run once the whole tree exists.
     copy->SetActive(false);
+    const Transform* from = original->transform();
+    // A derived transform's clone carries its pose and its own data; placed under the copied parent
+    // without keeping the world pose, it lays itself out from that data.
+    const bool derived = typeid(*from) != typeid(Transform);
+    if (derived) copy->AdoptTransform(from->CloneTransform(), true);
     if (parent) copy->transform()->SetParent(parent, false);
-    copy->transform()->CopyPoseFrom(*original->transform());
+    if (!derived) copy->transform()->CopyPoseFrom(*from);
+    map.copies[original] = copy;
+    map.copies[from] = copy->transform();
     for (size_t i = 1; i < original->components().size(); ++i) {
         const Component* c = original->components()[i].get();
         if (!c->control()->object) continue;
-        if (auto clone = c->Clone()) copy->AttachComponent(std::move(clone));
+        if (auto clone = c->Clone()) map.copies[c] = copy->AttachComponent(std::move(clone));
         else Debug::LogWarning("Instantiate: component " + c->TypeName() + " of '" + original->name() + "' cannot be copied");
     }
     for (Transform* child : original->transform()->children()) {
-        GameObject* childCopy = copyTree(child->gameObject(), copy->transform());
+        GameObject* childCopy = CopyTree(child->gameObject(), copy->transform(), map);
         childCopy->SetActive(child->gameObject()->activeSelf());
     }
     return copy;
 }
-} // namespace
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays)
 {
@@ -458,7 +474,12 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         Debug::LogError("Instantiate: the object to copy is null");
         return nullptr;
     }
-    GameObject* copy = copyTree(original, nullptr);
+    CopyMap map;
+    GameObject* copy = CopyTree(original, nullptr, map);
+    // References into the original tree now point at the copies (before any copy wakes).
+    for (const auto& [from, to] : map.copies)
+        if (auto* c = dynamic_cast<Component*>(to); c && to->control()->object)
+            EngineCore::Safe([&] { c->VisitReferences(map); });
     if (parent) {
         if (worldPositionStays) {
             copy->transform()->SetPositionAndRotation(original->transform()->position(), original->transform()->rotation());
@@ -466,6 +487,8 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
         } else {
             copy->transform()->SetParent(parent, false);
         }
+    } else {
+        copy->transform()->CopyPoseFrom(*original->transform()); // a root copy keeps the local pose
     }
     copy->SetActive(original->activeSelf());
     return copy;

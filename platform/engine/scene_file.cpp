@@ -9,8 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -33,9 +36,82 @@ Vector3 vec3(const nlohmann::json& j, const char* key, Vector3 def)
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-GameObject* buildObject(const nlohmann::json& desc, Transform* parent)
+bool floatNumber(const nlohmann::json& v)
+{
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+bool validateObject(const nlohmann::json& d, int depth, int maxDepth, std::string& error)
+{
+    if (!d.is_object()) {
+        error = "an object description must be a JSON object";
+        return false;
+    }
+    if (depth > maxDepth) {
+        error = "object descriptions nest deeper than " + std::to_string(maxDepth) + " levels";
+        return false;
+    }
+    const auto typed = [&](const char* key, bool (nlohmann::json::*test)() const noexcept, const char* what) {
+        auto it = d.find(key);
+        if (it == d.end() || ((*it).*test)()) return true;
+        error = std::string("\"") + key + "\" must be " + what;
+        return false;
+    };
+    if (!typed("name", &nlohmann::json::is_string, "a text") || !typed("tag", &nlohmann::json::is_string, "a text") ||
+        !typed("active", &nlohmann::json::is_boolean, "true or false") ||
+        !typed("keepAcrossLoads", &nlohmann::json::is_boolean, "true or false"))
+        return false;
+    if (auto it = d.find("layer"); it != d.end()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31) {
+            error = "\"layer\" must be an integer from 0 to 31";
+            return false;
+        }
+    }
+    for (const char* key : {"position", "rotation", "scale"}) {
+        auto it = d.find(key);
+        if (it == d.end()) continue;
+        if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), floatNumber)) {
+            error = std::string("\"") + key + "\" must be three numbers";
+            return false;
+        }
+    }
+    if (auto it = d.find("components"); it != d.end()) {
+        if (!it->is_array()) {
+            error = "\"components\" must be an array";
+            return false;
+        }
+        for (const auto& c : *it)
+            if (!c.is_object() || (c.contains("type") && !c["type"].is_string())) {
+                error = "every component must be an object with a text \"type\"";
+                return false;
+            }
+    }
+    if (auto it = d.find("children"); it != d.end()) {
+        if (!it->is_array()) {
+            error = "\"children\" must be an array";
+            return false;
+        }
+        for (const auto& child : *it)
+            if (!validateObject(child, depth + 1, maxDepth, error)) return false;
+    }
+    return true;
+}
+
+// A built object with its own description.
+struct Built {
+    GameObject* go;
+    const nlohmann::json* desc;
+};
+
+// Builds a described object and its children, inactive. `created` gets every object as it is made
+// (parents first); `order` gets each one after its children (the order their switches are set in).
+GameObject* buildObject(const nlohmann::json& desc, Transform* parent, std::vector<GameObject*>& created,
+                        std::vector<Built>& order)
 {
     GameObject* go = GameObject::Create(desc.value("name", std::string("New Game Object")));
+    created.push_back(go);
     go->SetActive(false); // components wake once the object is complete
     if (parent) go->transform()->SetParent(parent, false);
     go->setLayer(desc.value("layer", 0));
@@ -43,7 +119,7 @@ GameObject* buildObject(const nlohmann::json& desc, Transform* parent)
     go->transform()->setLocalPosition(vec3(desc, "position", Vector3{0, 0, 0}));
     go->transform()->setLocalEulerAngles(vec3(desc, "rotation", Vector3{0, 0, 0}));
     go->transform()->setLocalScale(vec3(desc, "scale", Vector3{1, 1, 1}));
-    if (auto it = desc.find("components"); it != desc.end() && it->is_array())
+    if (auto it = desc.find("components"); it != desc.end())
         for (const auto& c : *it) {
             const std::string type = c.value("type", std::string());
             if (!ComponentFactory::Has(type)) {
@@ -52,8 +128,9 @@ GameObject* buildObject(const nlohmann::json& desc, Transform* parent)
             }
             ComponentFactory::Create(type, *go, c);
         }
-    if (auto it = desc.find("children"); it != desc.end() && it->is_array())
-        for (const auto& child : *it) buildObject(child, go->transform());
+    if (auto it = desc.find("children"); it != desc.end())
+        for (const auto& child : *it) buildObject(child, go->transform(), created, order);
+    order.push_back({go, &desc});
     return go;
 }
 
@@ -75,6 +152,28 @@ Component* ComponentFactory::Create(std::string_view typeName, GameObject& go, c
     }
 }
 
+bool SceneFile::Validate(const nlohmann::json& scene, std::string& error)
+{
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
+        error = "a scene needs an \"objects\" array";
+        return false;
+    }
+    size_t i = 0;
+    for (const auto& desc : scene["objects"]) {
+        if (!validateObject(desc, 0, kMaxDepth, error)) {
+            error = "objects[" + std::to_string(i) + "]: " + error;
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool SceneFile::ValidateObject(const nlohmann::json& description, std::string& error, int maxDepth)
+{
+    return validateObject(description, 0, maxDepth, error);
+}
+
 bool SceneFile::Load(const std::string& path, nlohmann::json& scene, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
@@ -88,8 +187,9 @@ bool SceneFile::Load(const std::string& path, nlohmann::json& scene, std::string
         error = path + ": " + e.what();
         return false;
     }
-    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array()) {
-        error = path + ": a scene needs an \"objects\" array";
+    if (!Validate(scene, error)) {
+        error = path + ": " + error;
+        scene = nullptr;
         return false;
     }
     return true;
@@ -98,54 +198,45 @@ bool SceneFile::Load(const std::string& path, nlohmann::json& scene, std::string
 std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
 {
     std::vector<GameObject*> roots;
+    std::vector<std::vector<Built>> trees;
     for (const auto& desc : scene["objects"]) {
-        GameObject* go = nullptr;
+        std::vector<GameObject*> created;
+        std::vector<Built> order;
         try {
-            go = buildObject(desc, nullptr);
+            buildObject(desc, nullptr, created, order);
         } catch (const std::exception& e) {
+            // Nothing half-built stays behind.
+            if (!created.empty()) Object::DestroyImmediate(created.front());
             Debug::LogError(std::string("Scene: bad object description: ") + e.what());
             continue;
         }
+        GameObject* go = order.back().go;
         if (desc.value("keepAcrossLoads", false)) Object::DontDestroyOnLoad(go);
         roots.push_back(go);
+        trees.push_back(std::move(order));
     }
     // Stored fields are in: the after-load callbacks run before anything wakes.
     for (GameObject* go : roots) NotifyAfterLoad(go);
-    // Activate after everything exists, in file order, honouring each object's own switch.
-    size_t i = 0;
-    for (const auto& desc : scene["objects"]) {
-        if (i >= roots.size()) break;
-        GameObject* go = roots[i++];
-        // Children first get their own switch; then the root wakes the subtree in depth-first order.
-        std::function<void(GameObject*, const nlohmann::json&)> setChildren = [&](GameObject* g, const nlohmann::json& d) {
-            if (auto it = d.find("children"); it != d.end() && it->is_array()) {
-                size_t k = 0;
-                for (const auto& child : *it) {
-                    if (k >= g->transform()->children().size()) break;
-                    GameObject* c = g->transform()->children()[k++]->gameObject();
-                    setChildren(c, child);
-                    c->SetActive(child.value("active", true));
-                }
-            }
-        };
-        setChildren(go, desc);
-        go->SetActive(desc.value("active", true));
-    }
+    // Activate after everything exists, in file order: children get their own switch first, then the
+    // root wakes its subtree in depth-first order.
+    for (const auto& order : trees)
+        for (const Built& b : order) b.go->SetActive(b.desc->value("active", true));
     return roots;
 }
 
-int SceneFile::RegisterFolder(const std::string& folder)
+int SceneFile::RegisterFolder(const std::string& folder, FailureHandler onFailure)
 {
     std::error_code ec;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         const std::string path = entry.path().string();
-        SceneManager::RegisterScene(entry.path().stem().string(), [path] {
+        SceneManager::RegisterScene(entry.path().stem().string(), [path, onFailure] {
             nlohmann::json scene;
             std::string error;
             if (!SceneFile::Load(path, scene, error)) {
                 Debug::LogError("Scene: " + error);
+                if (onFailure) onFailure(error);
                 return;
             }
             SceneFile::Build(scene);

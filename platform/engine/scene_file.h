@@ -29,12 +29,27 @@ public:
 
 class SceneFile {
 public:
-    // Reads a scene description; false with a reason in `error` when the file is missing or malformed.
+    static constexpr int kMaxDepth = 64;
+
+    // Reads and checks a scene description; false with the file and the reason in `error` when it is
+    // missing, is not JSON or does not describe a scene (see Validate).
     static bool Load(const std::string& path, nlohmann::json& scene, std::string& error);
-    // Creates the described objects in the active scene. Unknown component types are logged and left out.
+    // A scene is an object with an "objects" array of object descriptions, each valid for ValidateObject.
+    static bool Validate(const nlohmann::json& scene, std::string& error);
+    // An object description: an object whose "name" and "tag" are texts, "active" and "keepAcrossLoads"
+    // true or false, "layer" an integer from 0 to 31, "position", "rotation" and "scale" three numbers in
+    // float range, "components" objects with a text "type", and "children" descriptions nested at most
+    // `maxDepth` levels.
+    static bool ValidateObject(const nlohmann::json& description, std::string& error, int maxDepth = kMaxDepth);
+    // Creates the described objects in the active scene, each built from its own description. The
+    // descriptions must have passed Validate. Unknown component types are logged and left out.
     static std::vector<GameObject*> Build(const nlohmann::json& scene);
-    // Registers every "<name>.json" of a folder as a scene named <name>, built from the file when loaded.
-    static int RegisterFolder(const std::string& folder);
+    // Called with "<file>: <reason>" when a scene registered from a folder does not load.
+    using FailureHandler = std::function<void(const std::string& message)>;
+    // Registers every "<name>.json" of a folder as a scene named <name>, read, checked and built from the
+    // file when loaded. A file that does not load builds nothing; its failure is logged as an error and
+    // handed to `onFailure` when given.
+    static int RegisterFolder(const std::string& folder, FailureHandler onFailure = {});
 };
 
 } // namespace engine

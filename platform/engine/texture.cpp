@@ -45,6 +45,33 @@ Texture2D* Texture2D::Create(int width, int height, TextureFormat format)
     return raw;
 }
 
+namespace {
+Texture2D* sharedTexture(Ref<Texture2D>& cache, const char* name, Color32 colour)
+{
+    if (!cache) {
+        Texture2D* t = Texture2D::Create(4, 4);
+        t->setName(name);
+        std::vector<Color32> px(16, colour);
+        t->SetPixels32(px);
+        t->Apply();
+        cache = Ref<Texture2D>(t);
+    }
+    return cache.get();
+}
+} // namespace
+
+Texture2D* Texture2D::whiteTexture()
+{
+    static Ref<Texture2D> cache;
+    return sharedTexture(cache, "White", Color32{255, 255, 255, 255});
+}
+
+Texture2D* Texture2D::blackTexture()
+{
+    static Ref<Texture2D> cache;
+    return sharedTexture(cache, "Black", Color32{0, 0, 0, 0});
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const
 {
     x = std::clamp(x, 0, m_width - 1);

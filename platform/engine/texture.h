@@ -43,6 +43,9 @@ public:
 
     // A texture owned by the engine (destroyed with Object::Destroy), or held by a caller.
     static Texture2D* Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // Shared 4 x 4 textures of one colour (opaque white; transparent black), made on first use.
+    static Texture2D* whiteTexture();
+    static Texture2D* blackTexture();
 
     TextureFormat format() const { return m_format; }
 

@@ -11,9 +11,37 @@ Vector3 divideScale(const Vector3& a, const Vector3& b)
     auto div = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
     return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
+// OnBeforeTransformParentChanged / OnTransformParentChanged of every component below `t`.
+void notifyParentChange(Transform* t, bool before)
+{
+    std::vector<Ref<Component>> targets;
+    t->gameObject()->VisitSubtree(true, [&](const GameObject* g) {
+        for (const auto& c : g->components())
+            if (c->control()->object) targets.emplace_back(c.get());
+        return true;
+    });
+    for (auto& r : targets)
+        if (Component* c = r.get()) EngineCore::Safe([&] { before ? c->OnBeforeTransformParentChanged() : c->OnTransformParentChanged(); });
+}
+// OnTransformChildrenChanged of the components of `parent`'s object.
+void notifyChildrenChanged(Transform* parent)
+{
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : parent->gameObject()->components())
+        if (c->control()->object) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get()) EngineCore::Safe([&] { c->OnTransformChildrenChanged(); });
+}
 } // namespace
 
 Transform::~Transform() = default;
+
+std::unique_ptr<Transform> Transform::CloneTransform() const
+{
+    auto t = std::make_unique<Transform>();
+    t->CopyPoseFrom(*this);
+    return t;
+}
 
 void Transform::Touch()
 {
@@ -79,6 +107,8 @@ void Transform::SetSiblingIndex(int index)
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    ++EngineCore::get().hierarchyVersion;
+    if (m_parent) notifyChildrenChanged(m_parent);
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -98,10 +128,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         return;
     }
     GameObject* go = gameObject();
+    notifyParentChange(this, true);
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
+    Transform* oldParent = m_parent;
     if (m_parent) std::erase(m_parent->m_children, this);
     else std::erase(go->m_scene->m_roots, this);
     m_parent = parent;
@@ -125,8 +157,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
             m_localScale = worldScale;
         }
     }
-    Touch();
+    hasChanged = true;
+    ParentChanged(worldPositionStays);
     EngineCore::get().RefreshActive(go);
+    notifyParentChange(this, false);
+    if (oldParent) notifyChildrenChanged(oldParent);
+    if (parent) notifyChildrenChanged(parent);
 }
 
 // ---------------- local pose ----------------

@@ -84,10 +84,22 @@ public:
 
     // Transforms cannot be copied on their own; Instantiate copies the pose.
     void CopyPoseFrom(const Transform& other);
+    // A new transform of the same class with the same pose and settings, outside any tree (Instantiate
+    // keeps a derived transform's class and data this way).
+    virtual std::unique_ptr<Transform> CloneTransform() const;
 
 protected:
     // Called after the local pose changed (derived transforms keep their layout data in step).
     virtual void PoseChanged() {}
+    // Called after SetParent: the local pose was kept (worldPositionStays false) or recomputed so that
+    // the world pose stays.
+    virtual void ParentChanged(bool worldPositionStays) {}
+    // Sets the local position without PoseChanged (derived transforms placing themselves).
+    void SetLocalPositionSilently(const Vector3& v)
+    {
+        m_localPosition = v;
+        hasChanged = true;
+    }
 
 private:
     friend class GameObject;

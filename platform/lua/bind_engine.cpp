@@ -59,6 +59,7 @@ void BindEngine()
     enginebind::RegisterMath();
     enginebind::RegisterObjects();
     enginebind::RegisterServices();
+    enginebind::RegisterAnimation();
     BindRender();
 }
 

@@ -6,11 +6,14 @@
 //
 // Members that take a type (GetComponent, AddComponent, ...) accept a class table
 // (`go:GetComponent(CS.Engine.Camera)`) or a type name ("Camera", or a full name "Engine.Camera").
+#include "platform/engine/animation.h"
 #include "platform/engine/gameobject.h"
 #include "platform/lua/bindings.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 namespace lua {
@@ -44,6 +47,16 @@ void RegisterComponentFactory()
 // Adds a component of the class to the object; throws std::invalid_argument when the class cannot be
 // added from a script.
 engine::Component* AddComponentOfClass(engine::GameObject& go, const ClassInfo* cls);
+
+// A legacy animation state as scripts see it (CS.Engine.AnimationState): the live state of the animation,
+// looked up by name on use; using it after the state is gone raises an error.
+struct AnimationStateRef {
+    engine::Ref<engine::Animation> anim;
+    std::string name;
+    engine::AnimationState& get() const;
+    // The state named `name` of `anim`, or none when there is no such state.
+    static std::optional<AnimationStateRef> Of(engine::Animation* anim, std::string_view name);
+};
 
 // A message argument for SendMessage: nil, a string, an integer, a float, a boolean or an object.
 struct MessageValue {

@@ -25,6 +25,7 @@ struct SpaceArg {
 void RegisterMath();
 void RegisterObjects();
 void RegisterServices();
+void RegisterAnimation();
 
 // A callable over raw stack slots (for members taking any number of arguments).
 Callable Raw(int arity, std::function<bool(lua_State*, int first)> accepts, std::function<int(lua_State*, int first)> invoke);

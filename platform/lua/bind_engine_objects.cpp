@@ -1,6 +1,7 @@
 // Objects by identity: Object, GameObject, Component, Behaviour, ScriptBehaviour, Transform, Camera and
 // the textures; scenes and the scene manager.
 #include "platform/engine/camera.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
@@ -281,6 +282,9 @@ void registerObjects()
         .Property("enabled", &Behaviour::enabled, &Behaviour::setEnabled)
         .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 
+    // Routine bodies the host hands out (ABResources.LoadAsync) and the handles of started routines.
+    lua::Class<std::shared_ptr<IEnumerator>>("Engine.IEnumerator");
+    lua::Class<Coroutine>("Engine.Coroutine").Property("isRunning", &Coroutine::isRunning);
     lua::Class<ScriptBehaviour>("Engine.ScriptBehaviour")
         .Base<Behaviour>()
         .Method("Invoke", &ScriptBehaviour::Invoke)
@@ -289,6 +293,13 @@ void registerObjects()
         .Method("CancelInvoke", [](ScriptBehaviour& s, const std::string& m) { s.CancelInvoke(m); })
         .Method("IsInvoking", [](ScriptBehaviour& s) { return s.IsInvoking(); })
         .Method("IsInvoking", [](ScriptBehaviour& s, const std::string& m) { return s.IsInvoking(m); })
+        .Method("StartCoroutine",
+                [](ScriptBehaviour& s, const std::shared_ptr<IEnumerator>& routine) -> std::optional<Coroutine> {
+                    if (!routine) throw std::invalid_argument("StartCoroutine: the routine is null");
+                    Coroutine c = s.StartCoroutine(routine);
+                    return c.valid() ? std::optional<Coroutine>(std::move(c)) : std::nullopt;
+                })
+        .Method("StopCoroutine", [](ScriptBehaviour& s, const Coroutine& c) { s.StopCoroutine(c); })
         .Method("StopAllCoroutines", &ScriptBehaviour::StopAllCoroutines);
 }
 

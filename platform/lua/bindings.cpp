@@ -67,21 +67,46 @@ bool derivesFrom(const ClassInfo* cls, const ClassInfo* base)
 
 // ---- calls ----
 
+// "Ns.Class.Member" as a script writes a call: "Ns.Class:Member" for an instance member.
+std::string callName(const std::string& name, const Callable& c)
+{
+    if (!c.self) return name;
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot) + ":" + name.substr(dot + 1);
+}
+
 // The member's name (for messages) is the closure's second upvalue, read only when a call fails.
 [[noreturn]] void raiseNoOverload(lua_State* L, const Overloads& ov, int n)
 {
-    std::string msg = std::string("invalid arguments to ") + lua_tostring(L, lua_upvalueindex(2)) + " (" + std::to_string(n) + " given";
+    const std::string name = lua_tostring(L, lua_upvalueindex(2));
+    std::string msg = "invalid arguments to " + name + " (" + std::to_string(n) + " given";
     bool arityFits = false;
-    for (const Callable& c : ov.list) arityFits |= c.arity == n;
+    for (const Callable& c : ov.list) arityFits |= c.fits(n);
     msg += arityFits ? ", of the wrong types)" : ")";
+    if (!ov.list.empty()) {
+        msg += "; accepted:";
+        for (const Callable& c : ov.list) msg += "\n  " + DescribeCall(callName(name, c), c);
+    }
     RaiseError(L, msg);
 }
 
+// An overload that takes the arguments as they are wins; only then may a number stand for a string.
 int dispatchFrom(lua_State* L, const Overloads& ov, int first)
 {
     const int n = lua_gettop(L) - first + 1;
-    for (const Callable& c : ov.list)
-        if (c.arity == n && c.accepts(L, first)) return c.invoke(L, first);
+    bool coercible = false;
+    for (const Callable& c : ov.list) {
+        if (!c.fits(n)) continue;
+        if (c.exact) {
+            if (c.exact(L, first)) return c.invoke(L, first);
+            coercible = true;
+        } else if (c.accepts(L, first)) {
+            return c.invoke(L, first);
+        }
+    }
+    if (coercible)
+        for (const Callable& c : ov.list)
+            if (c.exact && c.fits(n) && c.accepts(L, first)) return c.invoke(L, first);
     raiseNoOverload(L, ov, n);
 }
 
@@ -110,8 +135,15 @@ int callSingle(lua_State* L)
 {
     auto* c = static_cast<const Callable*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int n = lua_gettop(L);
-    if (c->arity != n || !c->accepts(L, 1))
-        RaiseError(L, std::string("invalid value for ") + lua_tostring(L, lua_upvalueindex(2)));
+    if (!c->fits(n) || !c->accepts(L, 1)) {
+        std::string msg = std::string("invalid value for ") + lua_tostring(L, lua_upvalueindex(2));
+        // A setter takes (self,) value: name the value's type.
+        if (c->signature) {
+            const Signature s = c->signature();
+            if (!s.params.empty()) msg += " (takes " + s.params.back() + ")";
+        }
+        RaiseError(L, msg);
+    }
     return c->invoke(L, 1);
 }
 
@@ -397,6 +429,60 @@ void buildClassTable(lua_State* L, const ClassInfo* cls)
     lua_pushlstring(L, message.data(), message.size());
     lua_error(L);
     std::abort(); // not reached: lua_error does not return
+}
+
+std::string RegisteredName(std::type_index type, const char* fallback)
+{
+    const ClassInfo* c = Bindings::Find(type);
+    return c ? c->fullName : std::string(fallback);
+}
+
+std::string DescribeCall(const std::string& name, const Callable& c)
+{
+    if (!c.signature) return name + "(...)";
+    const Signature s = c.signature();
+    std::string out = name + "(";
+    for (size_t i = c.self ? 1 : 0; i < s.params.size(); ++i) {
+        if (i > (c.self ? 1u : 0u)) out += ", ";
+        out += s.params[i];
+        if (s.variadic && i + 1 == s.params.size()) out += ", ...";
+    }
+    out += ")";
+    for (size_t i = 0; i < s.results.size(); ++i) out += (i ? ", " : " -> ") + s.results[i];
+    return out;
+}
+
+bool ReadCharacter(lua_State* L, int i, char32_t max, char32_t& out)
+{
+    const int type = lua_type(L, i);
+    if (type == LUA_TNUMBER) {
+        if (!Stack<int64_t>::is(L, i)) return false;
+        const int64_t v = Stack<int64_t>::get(L, i);
+        if (v < 0 || v > static_cast<int64_t>(max)) return false;
+        out = static_cast<char32_t>(v);
+        return true;
+    }
+    if (type != LUA_TSTRING) return false;
+    size_t n = 0;
+    const auto* s = reinterpret_cast<const unsigned char*>(lua_tolstring(L, i, &n));
+    if (n == 0) return false;
+    // One UTF-8 sequence, shortest form, no surrogate halves.
+    size_t len = 0;
+    char32_t c = 0;
+    if (s[0] < 0x80) len = 1, c = s[0];
+    else if ((s[0] & 0xE0) == 0xC0) len = 2, c = s[0] & 0x1F;
+    else if ((s[0] & 0xF0) == 0xE0) len = 3, c = s[0] & 0x0F;
+    else if ((s[0] & 0xF8) == 0xF0) len = 4, c = s[0] & 0x07;
+    else return false;
+    if (n != len) return false;
+    for (size_t k = 1; k < len; ++k) {
+        if ((s[k] & 0xC0) != 0x80) return false;
+        c = (c << 6) | (s[k] & 0x3F);
+    }
+    static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c > max) return false;
+    out = c;
+    return true;
 }
 
 void LogInertCall() { engine::Debug::LogWarning("Lua: a call through a handle of a closed environment was ignored"); }

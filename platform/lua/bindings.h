@@ -12,8 +12,14 @@
 // Scene objects and components travel as one userdata per live object (the same userdata every time),
 // which reads as destroyed once the object is gone. Other class types are value types: every push is a
 // new userdata holding a copy. Enums travel as integers. Several functions under one name are overloads,
-// chosen by argument count and then by the Lua types of the arguments, in the order they were added.
-// A function returning std::tuple gives several results (the way to express out parameters).
+// chosen by argument count and then by the Lua types of the arguments, in the order they were added; a
+// Lua number goes to a number overload before a string one (a string parameter takes a number only when
+// no overload takes it as it is). A function returning std::tuple gives several results (the way to
+// express out parameters); a last parameter lua::Rest<T> takes the remaining arguments.
+//
+// Parameter rules: a character parameter (char, char16_t, char32_t) takes a one-character string or a
+// character code; a byte array (lua::Bytes) takes a string and refuses nil (std::optional<Bytes> takes
+// nil); an object passed by reference refuses nil.
 #include "platform/engine/object.h"
 #include "platform/lua/refs.h"
 
@@ -37,10 +43,23 @@ namespace lua {
 
 // ---------------- registry of classes ----------------
 
+// Lua-facing types of a callable's parameters and results, for messages and the scripting reference.
+struct Signature {
+    std::vector<std::string> params;  // self included for instance members
+    std::vector<std::string> results; // empty: none
+    bool variadic = false;            // the last parameter repeats ("..." after it)
+};
+
 struct Callable {
-    int arity = 0; // Lua arguments, self included for instance members
+    int arity = 0;         // Lua arguments, self included for instance members (the minimum when variadic)
+    bool variadic = false; // takes any number of further arguments
+    bool self = false;     // the first argument is the instance
     std::function<bool(lua_State*, int first)> accepts;
+    // The same test without Lua's number-to-string coercion; empty when there is no difference.
+    std::function<bool(lua_State*, int first)> exact;
     std::function<int(lua_State*, int first)> invoke; // returns the number of results pushed
+    Signature (*signature)() = nullptr;               // null: unknown (shown as "...")
+    bool fits(int n) const { return variadic ? n >= arity : n == arity; }
 };
 
 struct Overloads {
@@ -112,6 +131,10 @@ void* ToValue(lua_State* L, int index, const ClassInfo* cls);
 
 [[noreturn]] void RaiseError(lua_State* L, const std::string& message);
 
+// How a call of `c` reads, under the name a script writes ("Ns.Class.F(integer, string) -> boolean"; the
+// self of an instance member is left out).
+std::string DescribeCall(const std::string& name, const Callable& c);
+
 // A Lua byte string: byte arrays cross as strings of the exact length.
 using Bytes = std::vector<uint8_t>;
 
@@ -127,8 +150,13 @@ struct Stack<bool> {
     static void push(lua_State* L, bool v) { lua_pushboolean(L, v); }
 };
 
+// The character types: text characters, not numbers (uint8_t and int8_t stay numbers).
 template <class T>
-struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+inline constexpr bool kIsCharacter = std::is_same_v<T, char> || std::is_same_v<T, char8_t> ||
+                                     std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
+template <class T>
+struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !kIsCharacter<T>>> {
     static bool is(lua_State* L, int i)
     {
         if (lua_isinteger(L, i)) return true;
@@ -162,9 +190,34 @@ struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
 };
 
+// The code of a character argument: a string of exactly one UTF-8 character, or an integer code, at most
+// `max`. False for anything else (two characters, an empty string, a negative or too large code).
+bool ReadCharacter(lua_State* L, int i, char32_t max, char32_t& out);
+
+template <class T>
+struct Stack<T, std::enable_if_t<kIsCharacter<T>>> {
+    static constexpr char32_t kMax = sizeof(T) == 1 ? 0x7F : sizeof(T) == 2 ? 0xFFFF : 0x10FFFF;
+    static bool is(lua_State* L, int i)
+    {
+        char32_t c = 0;
+        return ReadCharacter(L, i, kMax, c);
+    }
+    static T get(lua_State* L, int i)
+    {
+        char32_t c = 0;
+        ReadCharacter(L, i, kMax, c);
+        return static_cast<T>(c);
+    }
+    // Characters given to scripts are their codes.
+    static void push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+    static std::string name() { return "character"; }
+};
+
 template <>
 struct Stack<std::string> {
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_type(L, i) == LUA_TNUMBER; }
+    // Without Lua's number-to-string coercion: an overload taking a number is preferred for a number.
+    static bool exact(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
     static std::string get(lua_State* L, int i)
     {
         size_t n = 0;
@@ -188,9 +241,12 @@ struct Stack<const char*> {
     }
 };
 
+// A byte array is a string; nil is refused (a missing array is an argument error), std::optional<Bytes>
+// takes it.
 template <>
 struct Stack<Bytes> {
-    static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_isnil(L, i); }
+    static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+    static std::string name() { return "bytes"; }
     static Bytes get(lua_State* L, int i)
     {
         size_t n = 0;
@@ -203,6 +259,11 @@ struct Stack<Bytes> {
 template <class T>
 struct Stack<std::optional<T>> {
     static bool is(lua_State* L, int i) { return lua_isnil(L, i) || Stack<T>::is(L, i); }
+    static bool exact(lua_State* L, int i)
+        requires requires { Stack<T>::exact(L, i); }
+    {
+        return lua_isnil(L, i) || Stack<T>::exact(L, i);
+    }
     static std::optional<T> get(lua_State* L, int i)
     {
         if (lua_isnil(L, i)) return std::nullopt;
@@ -218,6 +279,7 @@ struct Stack<std::optional<T>> {
 template <>
 struct Stack<TableRef> {
     static bool is(lua_State* L, int i) { return lua_istable(L, i) || lua_isnil(L, i); }
+    static std::string name() { return "table|nil"; }
     static TableRef get(lua_State* L, int i) { return lua_istable(L, i) ? TableRef::FromStack(L, i) : TableRef(); }
     static void push(lua_State* L, const TableRef& v)
     {
@@ -228,6 +290,7 @@ struct Stack<TableRef> {
 template <>
 struct Stack<FunctionRef> {
     static bool is(lua_State* L, int i) { return lua_isfunction(L, i) || lua_isnil(L, i); }
+    static std::string name() { return "function|nil"; }
     static FunctionRef get(lua_State* L, int i) { return lua_isfunction(L, i) ? FunctionRef::FromStack(L, i) : FunctionRef(); }
     static void push(lua_State* L, const FunctionRef& v)
     {
@@ -273,6 +336,15 @@ template <>
 struct IsValueClass<TableRef> : std::false_type {};
 template <>
 struct IsValueClass<FunctionRef> : std::false_type {};
+
+// The remaining arguments of a call, each a T: the last parameter of a function taking any number of them
+// (`FormatStr(format, ...)`).
+template <class T>
+struct Rest {
+    std::vector<T> values;
+};
+template <class T>
+struct IsValueClass<Rest<T>> : std::false_type {};
 
 template <class T>
 struct Stack<T, std::enable_if_t<IsValueClass<T>::value>> {
@@ -330,6 +402,7 @@ bool CallProtected(lua_State* L, int nargs, int nresults);
 template <class R, class... A>
 struct Stack<std::function<R(A...)>> {
     static bool is(lua_State* L, int i) { return lua_isfunction(L, i) || lua_isnil(L, i); }
+    static std::string name() { return "function|nil"; }
     static std::function<R(A...)> get(lua_State* L, int i)
     {
         if (!lua_isfunction(L, i)) return {};
@@ -355,6 +428,87 @@ struct Stack<std::function<R(A...)>> {
     }
 };
 
+template <class T>
+struct Stack<Rest<T>> {
+    static bool is(lua_State* L, int i)
+    {
+        for (int k = i, top = lua_gettop(L); k <= top; ++k)
+            if (!Stack<T>::is(L, k)) return false;
+        return true;
+    }
+    static bool exact(lua_State* L, int i)
+        requires requires { Stack<T>::exact(L, i); }
+    {
+        for (int k = i, top = lua_gettop(L); k <= top; ++k)
+            if (!Stack<T>::exact(L, k)) return false;
+        return true;
+    }
+    static Rest<T> get(lua_State* L, int i)
+    {
+        Rest<T> r;
+        for (int k = i, top = lua_gettop(L); k <= top; ++k) r.values.push_back(Stack<T>::get(L, k));
+        return r;
+    }
+};
+
+// ---------------- names of Lua-facing types ----------------
+
+// The full name of the class registered for `type`, or `fallback`.
+std::string RegisteredName(std::type_index type, const char* fallback);
+
+namespace detail {
+template <class T>
+struct TypeTraits {
+    static constexpr bool optional = false, vector = false, rest = false, tuple = false;
+};
+template <class T>
+struct TypeTraits<std::optional<T>> : TypeTraits<void> {
+    static constexpr bool optional = true;
+    using Inner = T;
+};
+template <class T, class A>
+struct TypeTraits<std::vector<T, A>> : TypeTraits<void> {
+    static constexpr bool vector = true;
+    using Inner = T;
+};
+template <class T>
+struct TypeTraits<Rest<T>> : TypeTraits<void> {
+    static constexpr bool rest = true;
+    using Inner = T;
+};
+template <class... T>
+struct TypeTraits<std::tuple<T...>> : TypeTraits<void> {
+    static constexpr bool tuple = true;
+};
+} // namespace detail
+
+// How a type reads in messages and the scripting reference ("integer", "string", "Engine.Transform|nil").
+// A conversion of its own can name its type with `static std::string name()`.
+template <class T>
+std::string TypeName()
+{
+    using D = std::remove_cvref_t<T>;
+    using Tr = detail::TypeTraits<D>;
+    if constexpr (requires { Stack<D>::name(); }) return Stack<D>::name();
+    else if constexpr (std::is_void_v<D>) return "nil";
+    else if constexpr (std::is_same_v<D, bool>) return "boolean";
+    else if constexpr (std::is_enum_v<D>) return RegisteredName(typeid(D), "integer");
+    else if constexpr (std::is_integral_v<D>) return "integer";
+    else if constexpr (std::is_floating_point_v<D>) return "number";
+    else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view> ||
+                       std::is_same_v<D, const char*> || std::is_same_v<D, char*>)
+        return "string";
+    else if constexpr (std::is_pointer_v<D>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+        if constexpr (std::is_base_of_v<engine::Object, P>) return RegisteredName(typeid(P), "Engine.Object") + "|nil";
+        else return "value";
+    } else if constexpr (Tr::optional) return TypeName<typename Tr::Inner>() + "|nil";
+    else if constexpr (Tr::vector) return "{" + TypeName<typename Tr::Inner>() + "}";
+    else if constexpr (Tr::rest) return TypeName<typename Tr::Inner>();
+    else if constexpr (std::is_class_v<D>) return RegisteredName(typeid(D), "value");
+    else return "value";
+}
+
 // ---------------- wrapping C++ callables ----------------
 
 namespace detail {
@@ -362,20 +516,42 @@ namespace detail {
 template <class T>
 using Arg = std::remove_cvref_t<T>;
 
+// Whether the conversion of D takes values it would not without coercion (a number as a string).
+template <class D>
+inline constexpr bool kCoerces = requires(lua_State* L) { Stack<D>::exact(L, 1); };
+
 template <class T>
 struct ArgConv {
     using D = Arg<T>;
+    static constexpr bool coerces = kCoerces<D>;
     static bool is(lua_State* L, int i) { return Stack<D>::is(L, i); }
+    static bool exact(lua_State* L, int i)
+    {
+        if constexpr (coerces) return Stack<D>::exact(L, i);
+        else return is(L, i);
+    }
     static decltype(auto) get(lua_State* L, int i) { return Stack<D>::get(L, i); }
+    static std::string name() { return TypeName<D>(); }
 };
 // An object passed by reference must not be nil.
 template <class T>
 struct ArgConv<T&> {
     static constexpr bool isObjectRef = std::is_base_of_v<engine::Object, std::remove_cv_t<T>>;
+    static constexpr bool coerces = !isObjectRef && kCoerces<Arg<T>>;
     static bool is(lua_State* L, int i)
     {
         if constexpr (isObjectRef) return Stack<std::remove_cv_t<T>*>::is(L, i) && !lua_isnil(L, i);
         else return Stack<Arg<T>>::is(L, i);
+    }
+    static bool exact(lua_State* L, int i)
+    {
+        if constexpr (coerces) return Stack<Arg<T>>::exact(L, i);
+        else return is(L, i);
+    }
+    static std::string name()
+    {
+        if constexpr (isObjectRef) return RegisteredName(typeid(std::remove_cv_t<T>), "Engine.Object");
+        else return TypeName<Arg<T>>();
     }
     static decltype(auto) get(lua_State* L, int i)
     {
@@ -393,8 +569,11 @@ template <>
 struct ArgConv<std::string_view> : ArgConv<std::string> {};
 template <>
 struct ArgConv<const char*> {
+    static constexpr bool coerces = false;
     static bool is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_isnil(L, i); }
+    static bool exact(lua_State* L, int i) { return is(L, i); }
     static const char* get(lua_State* L, int i) { return lua_tostring(L, i); }
+    static std::string name() { return "string|nil"; }
 };
 
 template <class R>
@@ -415,9 +594,43 @@ int pushResult(lua_State* L, R&& r)
 }
 
 template <class... A, size_t... I>
-bool acceptsAll(lua_State* L, int first, std::index_sequence<I...>)
+bool acceptsAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>)
 {
     return (ArgConv<A>::is(L, first + static_cast<int>(I)) && ...);
+}
+template <class... A, size_t... I>
+bool acceptsAllExactly([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>)
+{
+    return (ArgConv<A>::exact(L, first + static_cast<int>(I)) && ...);
+}
+
+template <class R>
+std::vector<std::string> resultNames()
+{
+    using D = std::remove_cvref_t<R>;
+    if constexpr (std::is_void_v<D>) return {};
+    else if constexpr (TypeTraits<D>::tuple)
+        return []<class... T>(std::type_identity<std::tuple<T...>>) {
+            std::vector<std::string> out;
+            (out.push_back(TypeName<T>()), ...);
+            return out;
+        }(std::type_identity<D>{});
+    else if constexpr (std::is_pointer_v<D> && !std::is_same_v<D, const char*>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<D>>;
+        if constexpr (std::is_base_of_v<engine::Object, P>) return {RegisteredName(typeid(P), "Engine.Object")};
+        else return {"value"};
+    } else return {TypeName<D>()};
+}
+
+template <class R, class... A>
+Signature signatureOf()
+{
+    Signature s;
+    (s.params.push_back(ArgConv<A>::name()), ...);
+    s.results = resultNames<R>();
+    if constexpr (sizeof...(A) > 0)
+        s.variadic = TypeTraits<Arg<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>>::rest;
+    return s;
 }
 
 template <class F, class R, class... A, size_t... I>
@@ -440,7 +653,16 @@ Callable makeCallable(F f)
 {
     Callable c;
     c.arity = static_cast<int>(sizeof...(A));
+    if constexpr (sizeof...(A) > 0) {
+        if constexpr (TypeTraits<Arg<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>>::rest) {
+            c.variadic = true;
+            --c.arity;
+        }
+    }
     c.accepts = [](lua_State* L, int first) { return acceptsAll<A...>(L, first, std::index_sequence_for<A...>{}); };
+    if constexpr ((ArgConv<A>::coerces || ...))
+        c.exact = [](lua_State* L, int first) { return acceptsAllExactly<A...>(L, first, std::index_sequence_for<A...>{}); };
+    c.signature = &signatureOf<R, A...>;
     c.invoke = [f](lua_State* L, int first) mutable {
         return callWith<F, R, A...>(L, first, f, std::index_sequence_for<A...>{});
     };
@@ -555,14 +777,14 @@ public:
     Class& Field(const std::string& name, V T::*field)
     {
         auto& p = m_info.properties[name];
-        p.get = detail::wrapFunction([field](T& self) -> V { return self.*field; });
-        p.set = detail::wrapFunction([field](T& self, V v) { self.*field = std::move(v); });
+        p.get = member([field](T& self) -> V { return self.*field; });
+        p.set = member([field](T& self, V v) { self.*field = std::move(v); });
         return *this;
     }
     template <class V>
     Class& ReadOnlyField(const std::string& name, V T::*field)
     {
-        m_info.properties[name].get = detail::wrapFunction([field](T& self) -> V { return self.*field; });
+        m_info.properties[name].get = member([field](T& self) -> V { return self.*field; });
         return *this;
     }
     template <class V>
@@ -620,8 +842,11 @@ private:
     template <class F>
     static Callable member(F f)
     {
-        if constexpr (std::is_member_function_pointer_v<F>) return detail::wrapMember<T>(f);
-        else return detail::wrapFunction(std::move(f));
+        Callable c;
+        if constexpr (std::is_member_function_pointer_v<F>) c = detail::wrapMember<T>(f);
+        else c = detail::wrapFunction(std::move(f));
+        c.self = true;
+        return c;
     }
     ClassInfo& m_info;
 };
@@ -646,7 +871,10 @@ namespace detail {
 template <class T>
     requires(IsValueClass<T>::value && !std::is_const_v<T>)
 struct ArgConv<T&> {
+    static constexpr bool coerces = false;
     static bool is(lua_State* L, int i) { return ClassTag<T>::info && ToValue(L, i, ClassTag<T>::info); }
+    static bool exact(lua_State* L, int i) { return is(L, i); }
+    static std::string name() { return TypeName<T>(); }
     static T& get(lua_State* L, int i)
     {
         void* p = ToValue(L, i, RequireClass<T>(L));

@@ -3,12 +3,16 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/lua/bindings.h"
+#include "platform/sys/paths.h"
 
 #include <lauxlib.h>
 #include <lualib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 namespace lua {
 namespace {
@@ -62,34 +66,64 @@ int luaPrint(lua_State* L)
     return 0;
 }
 
-// load(chunk [, chunkname [, mode [, env]]]) with the mode forced to text.
+// The results of load and loadfile: the function (its first upvalue set to `env` when given), or fail
+// and the message.
+int loadResult(lua_State* L, int status, int env)
+{
+    if (status != LUA_OK) {
+        luaL_pushfail(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (env) {
+        lua_pushvalue(L, env);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return 1;
+}
+
+constexpr int kReaderSlot = 5; // keeps the reader's last piece alive while the parser reads it
+
+const char* readPieces(lua_State* L, void*, size_t* size)
+{
+    luaL_checkstack(L, 2, "too many nested functions");
+    lua_pushvalue(L, 1);
+    lua_call(L, 0, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        *size = 0;
+        return nullptr;
+    }
+    if (!lua_isstring(L, -1)) luaL_error(L, "reader function must return a string");
+    lua_replace(L, kReaderSlot);
+    return lua_tolstring(L, kReaderSlot, size);
+}
+
+// load(chunk [, chunkname [, mode [, env]]]): the chunk is text whatever `mode` asks; a precompiled one
+// is refused before it reaches the VM.
 int luaLoad(lua_State* L)
 {
-    const int n = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1)); // the original load
-    lua_pushvalue(L, 1);
-    if (n >= 2) lua_pushvalue(L, 2);
-    else lua_pushnil(L);
-    lua_pushstring(L, "t");
-    if (n >= 4) lua_pushvalue(L, 4);
-    lua_call(L, n >= 4 ? 4 : 3, 2);
-    return 2;
+    size_t len = 0;
+    const char* text = lua_tolstring(L, 1, &len);
+    const int env = lua_isnone(L, 4) ? 0 : 4;
+    int status;
+    if (text) {
+        const char* name = luaL_optstring(L, 2, text);
+        status = luaL_loadbufferx(L, text, len, name, "t");
+    } else {
+        const char* name = luaL_optstring(L, 2, "=(load)");
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+        lua_settop(L, kReaderSlot);
+        status = lua_load(L, readPieces, nullptr, name, "t");
+    }
+    return loadResult(L, status, env);
 }
 
 int luaLoadFile(lua_State* L)
 {
     const char* name = luaL_optstring(L, 1, nullptr);
-    const int envIndex = lua_gettop(L) >= 3 ? 3 : 0;
-    if (luaL_loadfilex(L, name, "t") != LUA_OK) {
-        luaL_pushfail(L);
-        lua_insert(L, -2);
-        return 2;
-    }
-    if (envIndex) {
-        lua_pushvalue(L, envIndex);
-        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
-    }
-    return 1;
+    const int env = lua_isnone(L, 3) ? 0 : 3;
+    return loadResult(L, luaL_loadfilex(L, name, "t"), env);
 }
 
 int luaDoFile(lua_State* L)
@@ -115,6 +149,8 @@ int runSearcher(lua_State* L)
 {
     auto* s = static_cast<Searcher*>(lua_touserdata(L, lua_upvalueindex(1)));
     const std::string module = luaL_checkstring(L, 1);
+    if (sys::HasControlCharacter(module))
+        return luaL_error(L, "refused the module name \"%s\" (it holds a control character)", sys::Printable(module).c_str());
     std::string chunk, chunkName, missing;
     if (!(*s)(L, module, chunk, chunkName, missing)) {
         lua_pushstring(L, ("\n\t" + missing).c_str());
@@ -162,9 +198,10 @@ std::string modulePath(const std::string& module)
 
 Searcher folderSearcher(bool resources)
 {
-    return [resources](lua_State*, const std::string& module, std::string& chunk, std::string& name, std::string& missing) {
+    return [resources](lua_State* L, const std::string& module, std::string& chunk, std::string& name, std::string& missing) {
         const std::string& root = resources ? engine::Application::resourcesPath() : engine::Application::streamingAssetsPath();
         const std::string path = root + "/" + modulePath(module);
+        if (!sys::IsInside(root, path)) RaiseError(L, "refused the script file '" + path + "' (it leads outside its folder)");
         if (!readFile(path, chunk)) {
             missing = "no file '" + path + "'";
             return false;
@@ -200,6 +237,46 @@ void installSearchers(lua_State* L)
     lua_pop(L, 2);
 }
 
+// Keeps only the listed fields of the library table `name` (the same table package.loaded holds).
+void keepOnly(lua_State* L, const char* name, std::initializer_list<std::string_view> keep)
+{
+    lua_getglobal(L, name);
+    std::vector<std::string> drop;
+    lua_pushnil(L);
+    while (lua_next(L, -2)) {
+        lua_pop(L, 1);
+        if (lua_type(L, -1) != LUA_TSTRING) continue;
+        const std::string_view key = lua_tostring(L, -1);
+        if (std::find(keep.begin(), keep.end(), key) == keep.end()) drop.emplace_back(key);
+    }
+    for (const std::string& key : drop) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, key.c_str());
+    }
+    lua_pop(L, 1);
+}
+
+// The standard libraries without a way to run a program, load native code or a precompiled chunk, or
+// reach the VM's internals: no os.execute, io.popen, package.loadlib; load, loadfile and dofile read
+// text only; of the debug library only traceback and getinfo stay.
+void openLibraries(lua_State* L)
+{
+    luaL_openlibs(L);
+    lua_register(L, "print", luaPrint);
+    lua_register(L, "load", luaLoad);
+    lua_register(L, "loadfile", luaLoadFile);
+    lua_register(L, "dofile", luaDoFile);
+    keepOnly(L, LUA_OSLIBNAME, {"clock", "date", "difftime", "exit", "getenv", "remove", "rename", "time", "tmpname"});
+    lua_getglobal(L, LUA_OSLIBNAME);
+    lua_pushcfunction(L, luaExit);
+    lua_setfield(L, -2, "exit");
+    lua_pop(L, 1);
+    keepOnly(L, LUA_IOLIBNAME, {"close", "flush", "input", "lines", "open", "output", "read", "stderr", "stdin",
+                                "stdout", "tmpfile", "type", "write"});
+    keepOnly(L, LUA_LOADLIBNAME, {"config", "loaded", "path", "cpath", "preload", "searchers", "searchpath"});
+    keepOnly(L, LUA_DBLIBNAME, {"traceback", "getinfo"});
+}
+
 } // namespace
 
 int LoadText(lua_State* L, std::string_view code, std::string_view chunkName)
@@ -218,17 +295,7 @@ lua_State* Env::Open()
     }
     g_state = L;
     ++g_generation;
-    luaL_openlibs(L);
-    lua_register(L, "print", luaPrint);
-    lua_getglobal(L, "load");
-    lua_pushcclosure(L, luaLoad, 1);
-    lua_setglobal(L, "load");
-    lua_register(L, "loadfile", luaLoadFile);
-    lua_register(L, "dofile", luaDoFile);
-    lua_getglobal(L, "os");
-    lua_pushcfunction(L, luaExit);
-    lua_setfield(L, -2, "exit");
-    lua_pop(L, 1);
+    openLibraries(L);
     installSearchers(L);
     lua_pushcfunction(L, [](lua_State* S) {
         Bindings::Install(S);

@@ -28,10 +28,11 @@ bool ReportCallError(lua_State* L);
 
 class Env {
 public:
-    // Opens a new environment (closing the previous one). The standard libraries are opened; the default
-    // path and C-module searchers are removed; `load`, `loadfile` and `dofile` accept text chunks only;
-    // `print` writes its line to the engine log; the classes registered with lua::Bindings are reachable
-    // under the global `CS`.
+    // Opens a new environment (closing the previous one). The standard libraries are opened without
+    // os.execute, os.setlocale, io.popen, package.loadlib and the debug library's internals (only
+    // traceback and getinfo stay); the default path and C-module searchers are removed; `load`,
+    // `loadfile` and `dofile` accept text chunks only; `print` writes its line to the engine log; the
+    // classes registered with lua::Bindings are reachable under the global `CS`.
     static lua_State* Open();
     // Closes the environment; every handle taken from it becomes inert.
     static void Close();

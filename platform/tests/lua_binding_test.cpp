@@ -49,6 +49,23 @@ struct Tools {
     static int Call(std::function<int(int)> f) { return f ? f(20) : -1; }
 };
 
+// Overloads registered string first: a number still reaches the number forms.
+struct Pick {
+    static std::string Text(const std::string& s) { return "string " + s; }
+    static std::string Whole(int v) { return "integer " + std::to_string(v); }
+    static std::string Real(double v) { return "number " + std::to_string(v).substr(0, 3); }
+    static std::string OnlyText(const std::string& s) { return s; }
+    static int Code(char16_t c) { return c; }
+    static int Ascii(char c) { return c; }
+    static std::string Maybe(std::optional<lua::Bytes> b) { return b ? std::to_string(b->size()) : "none"; }
+    static std::string Join(const std::string& sep, lua::Rest<int> parts)
+    {
+        std::string out;
+        for (size_t i = 0; i < parts.values.size(); ++i) out += (i ? sep : "") + std::to_string(parts.values[i]);
+        return out;
+    }
+};
+
 class Base : public ScriptBehaviour {
 public:
     int hits = 0;
@@ -87,6 +104,15 @@ void Register()
         .Static("Call", &Tools::Call)
         .StaticField("counter", &Tools::counter)
         .ReadOnlyStaticField("LIMIT", &Tools::LIMIT);
+    lua::Class<Pick>("Test.Pick")
+        .Static("Any", &Pick::Text)
+        .Static("Any", &Pick::Whole)
+        .Static("Any", &Pick::Real)
+        .Static("OnlyText", &Pick::OnlyText)
+        .Static("Code", &Pick::Code)
+        .Static("Ascii", &Pick::Ascii)
+        .Static("Maybe", &Pick::Maybe)
+        .Static("Join", &Pick::Join);
     lua::BindEngine();
     lua::Class<Base>("Test.Base").Base<ScriptBehaviour>().Method("Who", &Base::Who).Method("Hit", &Base::Hit).ReadOnlyField("hits", &Base::hits);
     lua::Class<Derived>("Test.Derived").Base<Base>().Method("Who2", &Derived::Who2);
@@ -122,6 +148,60 @@ TEST_F(LuaTest, OutParametersBytesEnumsAndErrors)
     EXPECT_EQ(eval("return CS.Test.Mode.Auto"), "7");
     EXPECT_EQ(eval("return CS.Test.Tools.Twice(CS.Test.Mode.Auto)"), "14");
     EXPECT_EQ(eval("local ok, e = pcall(CS.Test.Tools.Fail, 1); return e"), "bad input to Fail");
+}
+
+TEST_F(LuaTest, ArgumentRulesForOverloadsCharactersBytesAndRestArguments)
+{
+    struct Case {
+        const char* call;
+        const char* result; // starting with "error: " for a raised error holding the rest
+    };
+    const Case cases[] = {
+        // A number picks the number forms, whatever the order they were added in.
+        {"Any(5)", "integer 5"},
+        {"Any(5.0)", "integer 5"},
+        {"Any(2.5)", "number 2.5"},
+        {"Any('5')", "string 5"},
+        // A number still reads as a string where nothing else takes it.
+        {"OnlyText(5)", "5"},
+        {"OnlyText(1.5)", "1.5"},
+        // Characters: a one-character string or a code.
+        {"Code('A')", "65"},
+        {"Code(65)", "65"},
+        {"Code('\\u{4E2D}')", "20013"},
+        {"Code('5')", "53"},
+        {"Code('AB')", "error: invalid arguments to Test.Pick.Code"},
+        {"Code('')", "error: invalid arguments to Test.Pick.Code"},
+        {"Code(-1)", "error: invalid arguments to Test.Pick.Code"},
+        {"Code('\\u{1F600}')", "error: invalid arguments to Test.Pick.Code"},
+        {"Code('\xE4')", "error: invalid arguments to Test.Pick.Code"},
+        {"Ascii(',')", "44"},
+        {"Ascii('\\u{FF0C}')", "error: accepted:\n  Test.Pick.Ascii(character) -> integer"},
+        // Byte arrays: nil is an argument error unless the parameter is optional.
+        {"Maybe(nil)", "none"},
+        {"Maybe('ab\\0')", "3"},
+        {"Maybe(3)", "error: invalid arguments to Test.Pick.Maybe"},
+        // The remaining arguments.
+        {"Join('-')", ""},
+        {"Join('-', 1, 2, 3)", "1-2-3"},
+        {"Join('-', 1, 'x')", "error: Test.Pick.Join(string, integer, ...) -> string"},
+        // Errors list what is accepted.
+        {"Any({})", "error: invalid arguments to Test.Pick.Any (1 given, of the wrong types); accepted:\n"
+                    "  Test.Pick.Any(string) -> string\n  Test.Pick.Any(integer) -> string\n"
+                    "  Test.Pick.Any(number) -> string"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = eval(std::string("return CS.Test.Pick.") + c.call);
+        const std::string want = c.result;
+        if (want.rfind("error: ", 0) == 0)
+            EXPECT_TRUE(got.rfind("error: ", 0) == 0 && got.find(want.substr(7)) != std::string::npos)
+                << c.call << " gave: " << got;
+        else
+            EXPECT_EQ(got, want) << c.call;
+    }
+    expectError("CS.Test.Tools.Echo(nil)", "invalid arguments to Test.Tools.Echo");
+    expectError("CS.Test.Point(1, 2):Scale('x')", "accepted:\n  Test.Point:Scale(number)");
+    expectError("local p = CS.Test.Point(); p.x = {}", "invalid value for Test.Point.x (takes number)");
 }
 
 TEST_F(LuaTest, ValueTypesAreCopiesWithFieldsMethodsAndOperators)

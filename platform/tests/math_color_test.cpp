@@ -70,8 +70,12 @@ TEST(ColorTest, Color32ConversionRoundsAndClamps)
     Color c = Color32{255, 0, 51, 102};
     EXPECT_FLOAT_EQ(c.b, 0.2f);
     EXPECT_FLOAT_EQ(c.a, 0.4f);
-    EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {255, 100, 10, 255}, 0.5f), (Color32{128, 50, 5, 128}));
+    // Byte blends truncate toward zero: 127.5 gives 127, 0.9 gives 0 and a falling 127.5 gives 127.
+    EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {255, 100, 10, 255}, 0.5f), (Color32{127, 50, 5, 127}));
     EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {255, 100, 10, 255}, 9.0f), (Color32{255, 100, 10, 255}));
+    EXPECT_EQ(Color32::Lerp({0, 0, 0, 0}, {9, 9, 9, 9}, 0.1f), (Color32{0, 0, 0, 0}));
+    EXPECT_EQ(Color32::LerpUnclamped({255, 0, 0, 0}, {0, 0, 0, 0}, 0.5f), (Color32{127, 0, 0, 0}));
+    EXPECT_EQ(Color32::LerpUnclamped({0, 0, 0, 0}, {100, 0, 0, 0}, -1.0f), (Color32{0, 0, 0, 0}));
 }
 
 TEST(ColorTest, ArithmeticAndConversions)

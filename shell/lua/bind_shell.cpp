@@ -14,21 +14,6 @@
 #include "transport/lua/bind_transport.h"
 
 namespace lua {
-namespace {
-
-// A legacy animation state as scripts see it: the live state of the animation, looked up by name on use.
-struct AnimationStateRef {
-    engine::Ref<engine::Animation> anim;
-    std::string name;
-    engine::AnimationState& get() const
-    {
-        engine::AnimationState* s = anim ? anim->GetState(name) : nullptr;
-        if (!s) throw std::runtime_error("the animation state '" + name + "' is gone");
-        return *s;
-    }
-};
-
-} // namespace
 
 void BindShell()
 {
@@ -39,23 +24,6 @@ void BindShell()
     using XluaTool::LuaBehaviour;
     using TR = const TableRef&;
     using FR = const FunctionRef&;
-
-    Class<AnimationStateRef>("Engine.AnimationState")
-        .Property("name", [](const AnimationStateRef& s) { return s.get().name(); })
-        .Property("length", [](const AnimationStateRef& s) { return s.get().length(); })
-        .Property(
-            "time", [](const AnimationStateRef& s) { return s.get().time; }, [](AnimationStateRef& s, float v) { s.get().time = v; })
-        .Property(
-            "speed", [](const AnimationStateRef& s) { return s.get().speed; }, [](AnimationStateRef& s, float v) { s.get().speed = v; })
-        .Property(
-            "weight", [](const AnimationStateRef& s) { return s.get().weight; },
-            [](AnimationStateRef& s, float v) { s.get().weight = v; })
-        .Property(
-            "enabled", [](const AnimationStateRef& s) { return s.get().enabled; },
-            [](AnimationStateRef& s, bool v) { s.get().enabled = v; })
-        .Property(
-            "normalizedTime", [](const AnimationStateRef& s) { return s.get().normalizedTime(); },
-            [](AnimationStateRef& s, float v) { s.get().setNormalizedTime(v); });
 
     // Engine.Animator is bound with the engine (platform/lua/bind_render_animator.cpp).
 
@@ -96,7 +64,7 @@ void BindShell()
         .Static("GetAnimationState",
                 [](engine::Animation* anim, const std::string& name) -> std::optional<AnimationStateRef> {
                     if (!LuaAPI::GetAnimationState(anim, name)) return std::nullopt;
-                    return AnimationStateRef{engine::Ref<engine::Animation>(anim), name};
+                    return AnimationStateRef::Of(anim, name);
                 })
         .Static("GetLuaTableGID", &LuaAPI::GetLuaTableGID)
         .Static("TestDIN", &LuaAPI::TestDIN);

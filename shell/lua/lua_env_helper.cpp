@@ -10,6 +10,7 @@
 #include "platform/engine/transform.h"
 #include "platform/lua/bindings.h"
 #include "platform/lua/env.h"
+#include "platform/sys/paths.h"
 #include "shell/lua/bind_all.h"
 #include "shell/lua/script_signature.h"
 
@@ -38,6 +39,7 @@ lua::Searcher signedLoader(std::string root, std::string publicKey)
         for (char& c : rel)
             if (c == '.') c = '/';
         const std::string path = root + rel + ".lua";
+        if (!sys::IsInside(root, path)) lua::RaiseError(L, "signed script '" + path + "' refused: it leads outside " + root);
         std::ifstream in(path, std::ios::binary);
         if (!in) lua::RaiseError(L, "cannot read script file '" + path + "'");
         std::ostringstream s;
@@ -98,10 +100,8 @@ lua_State* LuaEnvHelper::XLuaEnv()
 
 std::string LuaEnvHelper::ModuleName(const std::string& strLuaFile)
 {
-    constexpr std::string_view suffix = ".lua";
-    if (strLuaFile.size() >= suffix.size() && strLuaFile.compare(strLuaFile.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return strLuaFile.substr(0, strLuaFile.size() - suffix.size());
-    return strLuaFile;
+    // Everything from the first ".lua" on is dropped ("a.lua.bak" is the script "a").
+    return strLuaFile.substr(0, strLuaFile.find(".lua"));
 }
 
 lua::TableRef LuaEnvHelper::DoLuaFile(const std::string& strLuaFile)

@@ -37,7 +37,7 @@ public:
     static bool HasEnv() { return g_luaEnv != 0; }
     static int TickEventID() { return g_iLuaTickEventID; }
     static size_t CachedTableCount() { return m_dictLuaTable.size(); }
-    // The module name DoLuaFile requires for a script name (".lua" cut where it ends the name).
+    // The module name DoLuaFile requires for a script name (cut at the first ".lua").
     static std::string ModuleName(const std::string& strLuaFile);
     // Whether this environment reads signed scripts from persistent storage.
     static bool UsesPersistentScripts() { return g_bPersistent; }

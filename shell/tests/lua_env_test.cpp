@@ -79,16 +79,19 @@ std::vector<uint8_t> signWith(const std::string& priv, const std::string& text)
 
 } // namespace
 
-TEST_F(LuaShell, DoLuaFileRunsOnceAndCutsOnlyATrailingSuffix)
+TEST_F(LuaShell, DoLuaFileRunsOnceAndCutsTheNameAtItsFirstSuffix)
 {
     write(root / "resources/ui/counter.lua", "runs = (runs or 0) + 1\nreturn { n = runs }");
+    write(root / "resources/a.lua", "return { which = 'a' }");
     write(root / "resources/a/lua/bak.lua", "return { which = 'a.lua.bak' }");
     lua::TableRef t1 = LuaEnvHelper::DoLuaFile("ui.counter.lua");
     lua::TableRef t2 = LuaEnvHelper::DoLuaFile("ui.counter");
     ASSERT_FALSE(t1.empty());
     EXPECT_TRUE(t1.SameAs(t2));
-    EXPECT_EQ(LuaEnvHelper::ModuleName("a.lua.bak"), "a.lua.bak");
-    EXPECT_EQ(LuaEnvHelper::DoLuaFile("a.lua.bak").GetString("which"), "a.lua.bak");
+    EXPECT_EQ(LuaEnvHelper::ModuleName("a.lua.bak"), "a");
+    EXPECT_EQ(LuaEnvHelper::ModuleName("ui.lua.main"), "ui");
+    EXPECT_EQ(LuaEnvHelper::DoLuaFile("a.lua.bak").GetString("which"), "a");
+    EXPECT_TRUE(LuaEnvHelper::DoLuaFile("a.lua.bak").SameAs(LuaEnvHelper::DoLuaFile("a")));
     // A quote in the name is a module name, not code.
     EXPECT_TRUE(LuaEnvHelper::DoLuaFile("x' .. os.exit(9) .. '").empty());
     EXPECT_FALSE(engine::Application::quitRequested());
@@ -168,6 +171,25 @@ TEST_F(LuaShell, SignedScriptsLoadOnlyWhenTheSignatureVerifies)
     auto foreign = signWith(other.privateKey, good);
     write(dir / "ui/foreign.lua", std::string(foreign.begin(), foreign.end()));
     EXPECT_TRUE(LuaEnvHelper::DoLuaFile("ui.foreign").empty());
+}
+
+TEST_F(LuaShell, SignedScriptsReachedThroughALinkOutOfTheFolderAreRefused)
+{
+    const auto pair = ScriptSignature::Generate();
+    std::string settingsError;
+    ASSERT_TRUE(engine::Settings::LoadText("{\"lua\": {\"signaturePublicKey\": \"" + pair.publicKey + "\"}}", settingsError));
+    const auto bytes = signWith(pair.privateKey, "return { ok = 'signed' }");
+    const fs::path outside = root / "elsewhere";
+    write(outside / "lib.lua", std::string(bytes.begin(), bytes.end()));
+    write(root / "files/LuaScript/ui/main.lua", std::string(bytes.begin(), bytes.end()));
+    fs::create_directory_symlink(outside, root / "files/LuaScript/ext");
+    fs::create_symlink(outside / "lib.lua", root / "files/LuaScript/lib.lua");
+
+    EXPECT_EQ(LuaEnvHelper::DoLuaFile("ui.main").GetString("ok"), "signed");
+    EXPECT_TRUE(LuaEnvHelper::DoLuaFile("ext.lib").empty());
+    EXPECT_TRUE(anyError("ext/lib.lua' refused: it leads outside"));
+    EXPECT_TRUE(LuaEnvHelper::DoLuaFile("lib").empty());
+    EXPECT_TRUE(anyError("LuaScript/lib.lua' refused: it leads outside"));
 }
 
 TEST_F(LuaShell, DestroyMeInsideTheTablesOwnCallWaitsForItToReturn)

@@ -41,14 +41,16 @@ void HttpDispatcher::Init(std::string strDispatcherKey, std::unique_ptr<IAesDec>
 
 bool HttpDispatcher::Connect(const std::string& strUrl, const std::string& strBakUrl)
 {
-    const std::string host = UrlUtil::HostOf(strUrl);
-    if (host.empty()) {
-        engine::Debug::LogError("HttpDispatcher.Connect: cannot split the address " + UrlUtil::WithoutQuery(strUrl));
-        return false;
-    }
     m_strURL = strUrl;
     m_strBakURL = strBakUrl;
     const uint64_t generation = ++m_connectGeneration;
+    const std::string host = UrlUtil::HostOf(strUrl);
+    if (host.empty()) {
+        // Nothing to resolve or connect to: requests then fail in their attempts (801).
+        engine::Debug::LogError("HttpDispatcher.Connect: cannot split the address " + UrlUtil::WithoutQuery(strUrl));
+        m_lisDplusIPS.clear();
+        return true;
+    }
 
     if (strUrl.find("192.168") == std::string::npos && m_bUseDPlus) {
         StartCoroutine(LookupRoutine(generation));

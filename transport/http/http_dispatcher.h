@@ -109,6 +109,8 @@ public:
     size_t WaitingCount() const { return m_readyHttpReq.size(); }
     const CHttpRequest* InFlight() const { return m_lisHttpReq.empty() ? nullptr : m_lisHttpReq.front().get(); }
     const std::vector<std::string>& DplusIPs() const { return m_lisDplusIPS; }
+    const std::string& Url() const { return m_strURL; }
+    const std::string& BackupUrl() const { return m_strBakURL; }
     int64_t CurrentRequestID() const { return m_lCurrentRequestID; }
     bool IsLocked() const { return m_bLock; }
 

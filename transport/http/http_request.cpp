@@ -38,6 +38,8 @@ void CHttpRequest::Send()
     auto attempt = std::make_shared<CSimpleHttp>();
     attempt->setConnectTimeOut(m_iTimeOut + kConnectTimeOutExtra);
     if (m_bHttpPost) attempt->Connection = ConnectionType::POST;
+    // The visited address ends in the signed message: texts name the service address instead.
+    attempt->ShownAddress = m_bRetry ? m_strURL2 : m_strURL;
     if (m_bRetry) {
         // The backup server is asked for the main host's service.
         const std::string mainHost = UrlUtil::HostOf(m_strURL);
@@ -79,7 +81,7 @@ void CHttpRequest::CancelRequest()
     try {
         m_cSimpleHttp->CancelRequest();
     } catch (const std::exception& e) {
-        engine::Debug::Log(UrlUtil::WithoutQuery(m_strReqMsg) + e.what() + " cancelled");
+        engine::Debug::Log(UrlUtil::WithoutQuery(m_bRetry ? m_strURL2 : m_strURL) + e.what() + " cancelled");
     }
     m_cSimpleHttp.reset();
     m_strError = "request is timeout.";

@@ -4,6 +4,8 @@
 #include "transport/http/worker_pool.h"
 
 #include "platform/engine/log.h"
+#include "platform/engine/settings.h"
+#include "platform/sys/paths.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,10 +96,26 @@ bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const
                                         [](char x, char y) { return lower(x) < lower(y); });
 }
 
+CSimpleHttp::CSimpleHttp()
+    : m_maxHeaderBytes(static_cast<size_t>(std::max(1, engine::Settings::GetInt(kMaxHeaderSetting, kDefaultMaxHeaderBytes))))
+    , m_maxBodyBytes(static_cast<size_t>(std::max(0, engine::Settings::GetInt(kMaxBodySetting, kDefaultMaxBodyBytes))))
+    , m_maxRedirects(std::max(0, engine::Settings::GetInt(kMaxRedirectsSetting, kDefaultMaxRedirects)))
+{
+}
+
+std::string CSimpleHttp::shown(const std::string& url) const { return UrlUtil::WithoutQuery(ShownAddress ? *ShownAddress : url); }
+
 std::string CSimpleHttp::BuildRequest(const std::string& url, std::string& host, int& port)
 {
     std::string pathAndQuery;
-    UrlUtil::ParseUrl(url, host, port, pathAndQuery);
+    try {
+        UrlUtil::ParseUrl(url, host, port, pathAndQuery);
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(std::string(e.what()) + ": " + shown(url));
+    }
+    // A line break or other control character would change the request's lines.
+    if (sys::HasControlCharacter(url) || (Host && sys::HasControlCharacter(*Host)))
+        throw std::runtime_error("the address holds a control character: " + sys::Printable(shown(url)));
     if (!Host) Host = host;
 
     std::string target = pathAndQuery;
@@ -210,6 +228,7 @@ std::optional<Bytes> CSimpleHttp::SyncVisit(const std::string& firstUrl)
 {
     static const char* const kCancelled = "user cancelled http request.";
     std::string url = firstUrl;
+    int redirects = 0;
     try {
         if (cancelled()) throw std::runtime_error(kCancelled);
         m_bIsDone.store(false, std::memory_order_relaxed);
@@ -224,13 +243,7 @@ std::optional<Bytes> CSimpleHttp::SyncVisit(const std::string& firstUrl)
             auto client = CAsyncTcpClient::Connect(DplusIP.empty() ? host : DplusIP, port, m_iConnectTimeOut * 1000,
                                                    [this](const std::shared_ptr<TcpClient>& c) { setClient(c); });
             client->SendAll(request);
-            Bytes answer;
-            uint8_t piece[kReadPiece];
-            for (;;) {
-                const size_t n = client->Receive(piece, sizeof piece);
-                if (n == 0) break;
-                answer.insert(answer.end(), piece, piece + n);
-            }
+            const Bytes answer = ReadAnswer(*client);
             closeClient();
             if (cancelled()) throw std::runtime_error(kCancelled);
             if (answer.empty()) throw std::runtime_error("the server closed the connection without an answer");
@@ -239,6 +252,8 @@ std::optional<Bytes> CSimpleHttp::SyncVisit(const std::string& firstUrl)
 
             auto location = m_responseHeaders.find("Location");
             if (m_iStatusCode == 302 && location != m_responseHeaders.end() && !location->second.empty()) {
+                if (redirects++ >= m_maxRedirects)
+                    throw std::runtime_error("Redirect limit exceeded (" + std::to_string(m_maxRedirects) + ") url:" + shown(firstUrl));
                 const std::string next = redirectAddress(url, location->second);
                 // The resolved address belongs to the first host; another host is looked up by name.
                 if (!equalsNoCase(UrlUtil::HostOf(next), host)) DplusIP.clear();
@@ -251,13 +266,39 @@ std::optional<Bytes> CSimpleHttp::SyncVisit(const std::string& firstUrl)
                 finish();
                 return m_sBytes;
             }
-            throw std::runtime_error("Error StatusCode " + std::to_string(m_iStatusCode) + "url:" + UrlUtil::WithoutQuery(url));
+            throw std::runtime_error("Error StatusCode " + std::to_string(m_iStatusCode) + "url:" + shown(url));
         }
     } catch (const std::exception& e) {
         closeClient();
         m_strError = std::string("Exception: ") + (cancelled() ? kCancelled : e.what());
         finish();
         return m_sBytes;
+    }
+}
+
+Bytes CSimpleHttp::ReadAnswer(TcpClient& client)
+{
+    Bytes answer;
+    size_t headEnd = std::string_view::npos; // the offset of the empty line ending the head
+    size_t searched = 0;
+    uint8_t piece[kReadPiece];
+    for (;;) {
+        const size_t n = client.Receive(piece, sizeof piece);
+        if (n == 0) return answer;
+        answer.insert(answer.end(), piece, piece + n);
+        if (headEnd == std::string_view::npos) {
+            headEnd = AsText(answer).find("\r\n\r\n", searched);
+            searched = answer.size() < 3 ? 0 : answer.size() - 3;
+            if (headEnd == std::string_view::npos) {
+                if (answer.size() > m_maxHeaderBytes)
+                    throw std::runtime_error("the answer's head is longer than " + std::to_string(m_maxHeaderBytes) + " bytes");
+                continue;
+            }
+            if (headEnd > m_maxHeaderBytes)
+                throw std::runtime_error("the answer's head is longer than " + std::to_string(m_maxHeaderBytes) + " bytes");
+        }
+        if (answer.size() - (headEnd + 4) > m_maxBodyBytes)
+            throw std::runtime_error("the answer's body is longer than " + std::to_string(m_maxBodyBytes) + " bytes");
     }
 }
 

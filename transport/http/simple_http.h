@@ -30,8 +30,16 @@ class CSimpleHttp : public std::enable_shared_from_this<CSimpleHttp> {
 public:
     static constexpr size_t kReadPiece = 10240;
     static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.2)";
+    // Settings (read when the attempt is made, on the main thread) that bound what a server can make an attempt hold: the
+    // answer's head, its body as received, and the redirects followed.
+    static constexpr const char* kMaxHeaderSetting = "web.httpMaxHeaderBytes";
+    static constexpr int kDefaultMaxHeaderBytes = 64 * 1024;
+    static constexpr const char* kMaxBodySetting = "web.httpMaxBodyBytes";
+    static constexpr int kDefaultMaxBodyBytes = 8 * 1024 * 1024;
+    static constexpr const char* kMaxRedirectsSetting = "web.httpMaxRedirects";
+    static constexpr int kDefaultMaxRedirects = 8;
 
-    CSimpleHttp() = default;
+    CSimpleHttp();
     CSimpleHttp(const CSimpleHttp&) = delete;
     CSimpleHttp& operator=(const CSimpleHttp&) = delete;
 
@@ -43,6 +51,9 @@ public:
     std::string PostData;
     // When not empty, the address to connect to instead of the host.
     std::string DplusIP;
+    // The address error texts name (up to its "?"); none means the visited one. The visited address can
+    // carry the signed request after its path, so the request sets the address its caller gave.
+    std::optional<std::string> ShownAddress;
     void setConnectTimeOut(int seconds) { m_iConnectTimeOut = seconds; }
 
     // ---- the attempt ----
@@ -73,8 +84,12 @@ public:
     static void ParseResponse(const Bytes& answer, int& status, HeaderMap& headers, std::optional<Bytes>& body);
 
 private:
-    // The request text of `url`; sets Host when none and PostData for a POST.
+    // The request text of `url`; sets Host when none and PostData for a POST. An address that cannot be
+    // split or holds a control character raises std::runtime_error naming the shown address.
     std::string BuildRequest(const std::string& url, std::string& host, int& port);
+    // Reads the answer until the server closes, within the head and body bounds.
+    Bytes ReadAnswer(TcpClient& client);
+    std::string shown(const std::string& url) const;
     void setClient(const std::shared_ptr<TcpClient>& client);
     void closeClient();
     void finish() { m_bIsDone.store(true, std::memory_order_release); }
@@ -88,6 +103,9 @@ private:
     std::atomic<bool> m_bIsDone{false};
     std::atomic<bool> m_bCancelAsync{false};
     int m_iConnectTimeOut = 3;
+    size_t m_maxHeaderBytes;
+    size_t m_maxBodyBytes;
+    int m_maxRedirects;
 };
 
 } // namespace VelmoCommon

@@ -1,10 +1,10 @@
 #include "transport/http/tcp_client.h"
 
+#include "platform/sys/connect.h"
+
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,53 +112,23 @@ std::shared_ptr<TcpClient> CAsyncTcpClient::Connect(const std::string& host, int
     socklen_t length = 0;
     const sockaddr_storage target = resolve(address, af, port, length);
 
-    const int fd = ::socket(af, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = sys::OpenTcpSocket(af);
     if (fd < 0) throw std::runtime_error(describe(errno));
     auto client = std::make_shared<TcpClient>(fd);
     if (started) started(client);
 
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), length) != 0) {
-        if (errno != EINPROGRESS) {
-            const int err = errno;
-            client->Close();
-            throw std::runtime_error(describe(err));
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMSec);
-        for (;;) {
-            if (client->IsClosed()) throw ConnectTimeoutError("Connection TimeOut2");
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-            if (left <= 0) {
-                client->Close();
-                throw ConnectTimeoutError("Connection TimeOut");
-            }
-            pollfd p{fd, POLLOUT, 0};
-            // Short slices, so that a Close from another thread is seen promptly.
-            const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
-            if (r < 0 && errno != EINTR) {
-                const int err = errno;
-                client->Close();
-                throw std::runtime_error(describe(err));
-            }
-            if (r <= 0) continue;
-            int err = 0;
-            socklen_t len = sizeof err;
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-            if (err != 0) {
-                client->Close();
-                throw std::runtime_error(describe(err));
-            }
-            sockaddr_storage peer{};
-            socklen_t peerLength = sizeof peer;
-            if (client->IsClosed() || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
-                client->Close();
-                throw ConnectTimeoutError("Connection TimeOut2");
-            }
-            break;
-        }
+    const sys::ConnectOutcome outcome =
+        sys::ConnectWithDeadline(fd, reinterpret_cast<const sockaddr*>(&target), length, std::chrono::milliseconds(timeoutMSec),
+                                 [&client] { return client->IsClosed(); });
+    switch (outcome.result) {
+    case sys::ConnectResult::Connected: break;
+    case sys::ConnectResult::TimedOut: client->Close(); throw ConnectTimeoutError("Connection TimeOut");
+    case sys::ConnectResult::Failed: client->Close(); throw std::runtime_error(describe(outcome.error));
+    case sys::ConnectResult::Cancelled:
+    case sys::ConnectResult::NotConnected: client->Close(); throw ConnectTimeoutError("Connection TimeOut2");
     }
     // The worker reads and writes blocking from here on.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    sys::SetBlocking(fd, true);
     return client;
 }
 

@@ -12,7 +12,7 @@ void UrlUtil::ParseUrl(const std::string& url, std::string& host, int& port, std
 
     const size_t slash = rest.find('/');
     if (slash == std::string_view::npos)
-        throw std::invalid_argument("the address has no path: " + WithoutQuery(url));
+        throw std::invalid_argument("the address has no path");
     const std::string_view hostPart = rest.substr(0, slash);
 
     const size_t colon = hostPart.find(':');
@@ -28,7 +28,7 @@ void UrlUtil::ParseUrl(const std::string& url, std::string& host, int& port, std
             }
             value = value * 10 + (c - '0');
         }
-        if (!ok || value > 65535) throw std::invalid_argument("the address has a bad port: " + WithoutQuery(url));
+        if (!ok || value > 65535) throw std::invalid_argument("the address has a bad port");
         parsedPort = value;
     }
     host = std::string(hostPart.substr(0, colon));

@@ -480,7 +480,27 @@ TEST_F(DispatcherTest, APrivateAddressNeedsNoLookup)
     stepToGameTime(engine::Time::time(), 2.5);
     EXPECT_EQ(resolver.connections(), 0);
     EXPECT_TRUE(drainStatus().empty());
-    EXPECT_FALSE(d->Connect("no address", ""));
+}
+
+TEST_F(DispatcherTest, AnAddressThatDoesNotSplitIsKeptAndItsRequestsFail)
+{
+    RawHttpServer resolver([](const std::string&) { return Answer(200, enc("127.0.0.1;127.0.0.1")); });
+    useResolver(resolver);
+    ASSERT_TRUE(d->Connect("http://192.168.3.4:81/svc?d=", ""));
+    drainStatus();
+    EXPECT_TRUE(d->Connect("no address", "backup also none"));
+    EXPECT_EQ(d->Url(), "no address");
+    EXPECT_EQ(d->BackupUrl(), "backup also none");
+    EXPECT_TRUE(d->DplusIPs().empty()) << "no list is built";
+    EXPECT_TRUE(drainStatus().empty()) << "nothing linked";
+    ASSERT_GT(d->SendMsg(RecordRef(pingBytes(1)), 0x21, false), 0);
+    auto status = nextStatus();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->m_strMsgType, "socketNotLink");
+    ASSERT_NE(status->Detail(), nullptr);
+    EXPECT_EQ(status->Detail()->iErroCode, 801);
+    EXPECT_EQ(status->Detail()->reqType, 0x21);
+    EXPECT_EQ(resolver.connections(), 0);
 }
 
 TEST_F(DispatcherTest, TheLookupResolvesTheServiceHost)

@@ -1,7 +1,8 @@
 #pragma once
 // A raw HTTP server on 127.0.0.1 with an ephemeral port for the HTTP tests: it records every request
-// byte for byte and answers with whatever bytes the test gives, stays silent, or closes without an
-// answer. Each connection is served on its own thread.
+// byte for byte and answers with whatever bytes the test gives, stays silent, closes without an answer,
+// or sends a head and then one piece again and again until the client goes. Each connection is served on
+// its own thread.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 
 class RawHttpServer {
 public:
-    enum class Mode { Respond, Silent, CloseWithoutAnswer };
+    enum class Mode { Respond, Silent, CloseWithoutAnswer, Endless };
     // The answer's bytes for a request (given whole, as received).
     using Responder = std::function<std::string(const std::string& request)>;
 
@@ -36,6 +37,14 @@ public:
     }
     explicit RawHttpServer(Mode mode)
         : m_mode(mode)
+    {
+        start();
+    }
+    // Mode::Endless: `head`, then `piece` repeated.
+    RawHttpServer(std::string head, std::string piece)
+        : m_mode(Mode::Endless)
+        , m_head(std::move(head))
+        , m_piece(std::move(piece))
     {
         start();
     }
@@ -65,6 +74,8 @@ public:
         return m_requests;
     }
     int connections() const { return m_connections.load(); }
+    // Bytes the Endless mode managed to send.
+    size_t sent() const { return m_sent.load(); }
     // Waits until `n` requests have been received.
     bool waitForRequests(size_t n, std::chrono::milliseconds timeout = 5s)
     {
@@ -163,6 +174,15 @@ private:
                 if (n <= 0) break;
                 sent += static_cast<size_t>(n);
             }
+        } else if (m_mode == Mode::Endless) {
+            std::string out = m_head;
+            while (!m_stop) {
+                const ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                m_sent += static_cast<size_t>(n);
+                out.erase(0, static_cast<size_t>(n));
+                if (out.empty()) out = m_piece;
+            }
         } else if (m_mode == Mode::Silent) {
             // Hold the connection until the client closes it or the server stops.
             std::string ignored;
@@ -182,6 +202,8 @@ private:
 
     Mode m_mode;
     Responder m_responder;
+    std::string m_head, m_piece;
+    std::atomic<size_t> m_sent{0};
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

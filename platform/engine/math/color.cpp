@@ -144,9 +144,10 @@ Color32 Color32::Lerp(const Color32& a, const Color32& b, float t) { return Lerp
 
 Color32 Color32::LerpUnclamped(const Color32& a, const Color32& b, float t)
 {
+    // Blends of 8-bit channels truncate toward zero, as the engine's byte colours do.
     auto channel = [t](uint8_t x, uint8_t y) {
         float v = static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t;
-        return static_cast<uint8_t>(Mathf::Clamp(Mathf::RoundToInt(v), 0, 255));
+        return static_cast<uint8_t>(Mathf::Clamp(Mathf::SaturateToInt(v), 0, 255));
     };
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
 }

@@ -4,6 +4,7 @@
 #include "platform/engine/core.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/resources/package_format.h"
+#include "platform/engine/scene_file.h"
 #include "platform/engine/texture.h"
 
 #include <nlohmann/json.hpp>
@@ -98,13 +99,7 @@ std::map<std::string, Loader, std::less<>>& loaders()
         t["scene"] = {[](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {
                           auto doc = prepareJson(bytes, error);
                           if (!doc) return nullptr;
-                          const auto& j = *std::static_pointer_cast<nlohmann::json>(doc);
-                          if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-                              error = "a scene needs an \"objects\" array";
-                              return nullptr;
-                          }
-                          for (const auto& o : j["objects"])
-                              if (!Prefab::Validate(o, error)) return nullptr;
+                          if (!SceneFile::Validate(*std::static_pointer_cast<nlohmann::json>(doc), error)) return nullptr;
                           return doc;
                       },
                       [](const std::string& name, const AssetKinds::Prepared& p, std::string&) -> Object* {
@@ -153,6 +148,7 @@ std::map<std::string, Loader, std::less<>>& loaders()
                                   error = "every atlas sprite needs a text \"name\" and a \"rect\" of four numbers";
                                   return nullptr;
                               }
+                              if (!ValidateSpriteSettings(s, error)) return nullptr;
                           }
                           const auto image = bytes.subspan(4 + static_cast<size_t>(n));
                           if (!DecodeImage(image, data->page.width, data->page.height, data->page.pixels)) {
@@ -170,8 +166,15 @@ std::map<std::string, Loader, std::less<>>& loaders()
                               const auto& r = s["rect"];
                               Vector2 pivot{0.5f, 0.5f};
                               if (s.contains("pivot")) pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
+                              const auto v4 = [&](const char* key) {
+                                  if (!s.contains(key)) return Vector4{};
+                                  const auto& b = s[key];
+                                  return Vector4{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+                              };
                               Sprite* sprite = registered<Sprite>(s["name"].get<std::string>(), page,
-                                                                  Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}, pivot);
+                                                                  Rect{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()}, pivot,
+                                                                  s.value("pixelsPerUnit", 100.0f), v4("border"));
+                              sprite->setPadding(v4("padding"));
                               atlas->AddSprite(sprite);
                           }
                           return atlas;
@@ -264,6 +267,36 @@ std::string AssetKinds::ObjectName(std::string_view assetName)
     const size_t dot = base.find_last_of('.');
     if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
     return std::string(base);
+}
+
+bool ValidateSpriteSettings(const nlohmann::json& s, std::string& error)
+{
+    const std::string name = s.value("name", std::string());
+    const auto rect = s.contains("rect") && s["rect"].is_array() && s["rect"].size() == 4 ? s["rect"] : nlohmann::json::array({0, 0, 1e9, 1e9});
+    for (const char* key : {"border", "padding"}) {
+        if (!s.contains(key)) continue;
+        const auto& v = s[key];
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const nlohmann::json& x) { return x.is_number() && x.get<double>() >= 0 && x.get<double>() < 1e6; })) {
+            error = "sprite '" + name + "': \"" + key + "\" must be four numbers of pixels (left, bottom, right, top), none negative";
+            return false;
+        }
+    }
+    if (s.contains("border")) {
+        const auto& b = s["border"];
+        const double pl = s.contains("padding") ? s["padding"][0].get<double>() + s["padding"][2].get<double>() : 0;
+        const double pb = s.contains("padding") ? s["padding"][1].get<double>() + s["padding"][3].get<double>() : 0;
+        if (b[0].get<double>() + b[2].get<double>() > rect[2].get<double>() + pl || b[1].get<double>() + b[3].get<double>() > rect[3].get<double>() + pb) {
+            error = "sprite '" + name + "': the borders are wider or taller than the sprite";
+            return false;
+        }
+    }
+    if (s.contains("pixelsPerUnit") && (!s["pixelsPerUnit"].is_number() || !(s["pixelsPerUnit"].get<double>() > 0) ||
+                                        s["pixelsPerUnit"].get<double>() > 1e6)) {
+        error = "sprite '" + name + "': \"pixelsPerUnit\" must be a number above 0";
+        return false;
+    }
+    return true;
 }
 
 std::vector<uint8_t> EncodeAtlasAsset(const std::string& spritesJson, std::span<const uint8_t> pageImage)

@@ -5,6 +5,8 @@
 //
 // Built-in kinds: "text", "texture", "prefab", "audio", "atlas", "scene", "manifest", and the content kinds
 // "mat", "shader", "anim", "asset" (platform/engine/content/content_kinds.h).
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <span>
@@ -42,8 +44,12 @@ public:
 };
 
 // The atlas asset: a little-endian u32 length, that many bytes of JSON
-// { "sprites": [ { "name": "btn", "rect": [x, y, w, h], "pivot": [0.5, 0.5] }, ... ] }, then the page image
-// (PNG or JPEG). Rectangles are in pixels of the page, origin bottom left.
+// { "sprites": [ { "name": "btn", "rect": [x, y, w, h], "pivot": [0.5, 0.5], "border": [l, b, r, t],
+//                  "pixelsPerUnit": 100, "padding": [l, b, r, t] }, ... ] }, then the page image (PNG or
+// JPEG). Rectangles, borders and padding are in pixels of the page, origin bottom left; border, padding
+// and pixels per unit are optional.
+// Checks a sprite's optional "border", "padding" and "pixelsPerUnit"; false with a reason.
+bool ValidateSpriteSettings(const nlohmann::json& sprite, std::string& error);
 std::vector<uint8_t> EncodeAtlasAsset(const std::string& spritesJson, std::span<const uint8_t> pageImage);
 
 } // namespace engine

@@ -231,17 +231,78 @@ float AudioClip::length() const
 
 // ---------------- sprites and atlases ----------------
 
-Sprite::Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivot)
-    : Object(std::move(name)), m_texture(texture), m_rect(rect), m_pivot(pivot)
+Sprite::Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border)
+    : Object(std::move(name)), m_texture(texture), m_rect(rect), m_textureRect(rect), m_pivot(pivot),
+      m_pixelsPerUnit(pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f), m_border(border)
 {
 }
 
-Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot)
+Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border)
 {
-    auto sprite = std::make_unique<Sprite>(texture ? texture->name() : std::string(), texture, rect, pivot);
+    auto sprite = std::make_unique<Sprite>(texture ? texture->name() : std::string(), texture, rect, pivot, pixelsPerUnit, border);
     Sprite* raw = sprite.get();
     EngineCore::get().Register(std::move(sprite));
     return raw;
+}
+
+void Sprite::setPadding(const Vector4& padding)
+{
+    m_padding = padding;
+    m_rect = Rect{m_textureRect.x - padding.x, m_textureRect.y - padding.y, m_textureRect.width + padding.x + padding.z,
+                  m_textureRect.height + padding.y + padding.w};
+}
+
+Bounds Sprite::bounds() const
+{
+    const float ppu = m_pixelsPerUnit;
+    const Vector3 size{m_rect.width / ppu, m_rect.height / ppu, 0.0f};
+    const Vector3 centre{(0.5f - m_pivot.x) * size.x, (0.5f - m_pivot.y) * size.y, 0.0f};
+    return Bounds::FromCenterSize(centre, size);
+}
+
+std::vector<Vector2> Sprite::vertices() const
+{
+    const float ppu = m_pixelsPerUnit;
+    const float x0 = (m_padding.x - m_pivot.x * m_rect.width) / ppu, y0 = (m_padding.y - m_pivot.y * m_rect.height) / ppu;
+    const float x1 = x0 + m_textureRect.width / ppu, y1 = y0 + m_textureRect.height / ppu;
+    return {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+}
+
+std::vector<Vector2> Sprite::uv() const
+{
+    const Vector4 o = SpriteUtility::GetOuterUV(this);
+    return {{o.x, o.y}, {o.x, o.w}, {o.z, o.w}, {o.z, o.y}};
+}
+
+std::vector<uint16_t> Sprite::triangles() const { return {0, 1, 2, 2, 3, 0}; }
+
+Vector4 SpriteUtility::GetOuterUV(const Sprite* sprite)
+{
+    if (!sprite || !sprite->texture() || sprite->texture()->width() <= 0 || sprite->texture()->height() <= 0) return {};
+    const float w = static_cast<float>(sprite->texture()->width()), h = static_cast<float>(sprite->texture()->height());
+    const Rect r = sprite->textureRect();
+    return {r.xMin() / w, r.yMin() / h, r.xMax() / w, r.yMax() / h};
+}
+
+Vector4 SpriteUtility::GetInnerUV(const Sprite* sprite)
+{
+    if (!sprite || !sprite->texture() || sprite->texture()->width() <= 0 || sprite->texture()->height() <= 0) return {};
+    const float w = static_cast<float>(sprite->texture()->width()), h = static_cast<float>(sprite->texture()->height());
+    const Rect r = sprite->textureRect();
+    const Vector4 b = sprite->border(), p = sprite->padding();
+    // Borders are measured on the whole rectangle; the padding already lies outside the stored pixels.
+    const float left = Mathf::Max(0.0f, b.x - p.x), bottom = Mathf::Max(0.0f, b.y - p.y);
+    const float right = Mathf::Max(0.0f, b.z - p.z), top = Mathf::Max(0.0f, b.w - p.w);
+    return {(r.xMin() + left) / w, (r.yMin() + bottom) / h, (r.xMax() - right) / w, (r.yMax() - top) / h};
+}
+
+Vector4 SpriteUtility::GetPadding(const Sprite* sprite) { return sprite ? sprite->padding() : Vector4{}; }
+
+Vector2 SpriteUtility::GetMinSize(const Sprite* sprite)
+{
+    if (!sprite) return {};
+    const Vector4 b = sprite->border();
+    return {b.x + b.z, b.y + b.w};
 }
 
 SpriteAtlas::SpriteAtlas(std::string name)
@@ -331,62 +392,9 @@ Prefab::Prefab(std::string name, nlohmann::json description)
 {
 }
 
-namespace {
-bool validateObject(const nlohmann::json& d, int depth, int maxDepth, std::string& error)
-{
-    if (!d.is_object()) {
-        error = "an object description must be a JSON object";
-        return false;
-    }
-    if (depth > maxDepth) {
-        error = "object descriptions nest deeper than " + std::to_string(maxDepth) + " levels";
-        return false;
-    }
-    const auto typed = [&](const char* key, bool (nlohmann::json::*test)() const noexcept, const char* what) {
-        auto it = d.find(key);
-        if (it == d.end() || ((*it).*test)()) return true;
-        error = std::string("\"") + key + "\" must be " + what;
-        return false;
-    };
-    if (!typed("name", &nlohmann::json::is_string, "a text") || !typed("tag", &nlohmann::json::is_string, "a text") ||
-        !typed("active", &nlohmann::json::is_boolean, "true or false") ||
-        !typed("keepAcrossLoads", &nlohmann::json::is_boolean, "true or false") ||
-        !typed("layer", &nlohmann::json::is_number_integer, "an integer"))
-        return false;
-    for (const char* key : {"position", "rotation", "scale"}) {
-        auto it = d.find(key);
-        if (it == d.end()) continue;
-        if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-            error = std::string("\"") + key + "\" must be three numbers";
-            return false;
-        }
-    }
-    if (auto it = d.find("components"); it != d.end()) {
-        if (!it->is_array()) {
-            error = "\"components\" must be an array";
-            return false;
-        }
-        for (const auto& c : *it)
-            if (!c.is_object() || (c.contains("type") && !c["type"].is_string())) {
-                error = "every component must be an object with a text \"type\"";
-                return false;
-            }
-    }
-    if (auto it = d.find("children"); it != d.end()) {
-        if (!it->is_array()) {
-            error = "\"children\" must be an array";
-            return false;
-        }
-        for (const auto& child : *it)
-            if (!validateObject(child, depth + 1, maxDepth, error)) return false;
-    }
-    return true;
-}
-} // namespace
-
 bool Prefab::Validate(const nlohmann::json& description, std::string& error, int maxDepth)
 {
-    return validateObject(description, 0, maxDepth, error);
+    return SceneFile::ValidateObject(description, error, maxDepth);
 }
 
 GameObject* Prefab::Instantiate(Transform* parent) const

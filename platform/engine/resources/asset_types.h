@@ -99,23 +99,59 @@ private:
 
 class SpriteAtlas;
 
-// A rectangle of a texture, in pixels (origin bottom left), with a pivot in normalised coordinates.
+// A rectangle of a texture, in pixels (origin bottom left), with a pivot in normalised coordinates, borders
+// for nine-slicing (left, bottom, right, top, in pixels), pixels per unit and transparent padding: the
+// pixels stored in the texture (textureRect) may leave out transparent margins of the sprite's rectangle
+// (rect), `padding` pixels on each side.
 class Sprite : public Object {
 public:
-    Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivot);
-    static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f});
+    Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit = 100.0f,
+           Vector4 border = {});
+    static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
+                          Vector4 border = {});
     Texture2D* texture() const { return m_texture.get(); }
+    // The sprite's whole rectangle (stored pixels and padding).
     Rect rect() const { return m_rect; }
+    // Where its pixels are in the texture.
+    Rect textureRect() const { return m_textureRect; }
+    Vector2 textureRectOffset() const { return {m_padding.x, m_padding.y}; }
     Vector2 pivot() const { return m_pivot; }
+    float pixelsPerUnit() const { return m_pixelsPerUnit; }
+    Vector4 border() const { return m_border; }
+    // Transparent margins left out of the texture: left, bottom, right, top.
+    Vector4 padding() const { return m_padding; }
+    // Declares transparent margins around the stored pixels (the rectangle grows by them).
+    void setPadding(const Vector4& padding);
+    // Part of an atlas page (tiling cannot repeat the whole texture).
+    bool packed() const { return !m_atlasTag.empty(); }
+    // The sprite's size and centre in world units.
+    Bounds bounds() const;
+    // Its mesh: the stored rectangle as two triangles, positions in world units from the pivot.
+    std::vector<Vector2> vertices() const;
+    std::vector<Vector2> uv() const;
+    std::vector<uint16_t> triangles() const;
     // The tag of the atlas the sprite was packed into; empty for a loose sprite.
     const std::string& atlasTag() const { return m_atlasTag; }
     void setAtlasTag(std::string tag) { m_atlasTag = std::move(tag); }
 
 private:
     Ref<Texture2D> m_texture;
-    Rect m_rect;
+    Rect m_rect, m_textureRect;
     Vector2 m_pivot;
+    float m_pixelsPerUnit;
+    Vector4 m_border, m_padding;
     std::string m_atlasTag;
+};
+
+// UV rectangles, padding and minimum size of sprites (UV vectors are xMin, yMin, xMax, yMax).
+struct SpriteUtility {
+    // The stored pixels' rectangle in texture coordinates.
+    static Vector4 GetOuterUV(const Sprite* sprite);
+    // The same inside the borders.
+    static Vector4 GetInnerUV(const Sprite* sprite);
+    static Vector4 GetPadding(const Sprite* sprite);
+    // The borders' sum on each axis.
+    static Vector2 GetMinSize(const Sprite* sprite);
 };
 
 // Sprites packed into one texture page; the atlas's tag is its name.

@@ -130,13 +130,40 @@ bool buildAtlas(const SourceAsset& a, std::vector<uint8_t>& out, std::string& er
         error = a.name + ": the atlas page would exceed 16384 pixels";
         return false;
     }
+    // Optional "sprites.json": { "<image name>": { "border": [l, b, r, t], "pixelsPerUnit": 100, "pivot": [x, y] } }.
+    nlohmann::json settings = nlohmann::json::object();
+    if (fs::exists(a.file / "sprites.json", ec)) {
+        std::vector<uint8_t> bytes;
+        if (!readFile(a.file / "sprites.json", bytes, error)) return false;
+        settings = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        if (settings.is_discarded() || !settings.is_object()) {
+            error = a.name + ": sprites.json must be a JSON object of sprite names";
+            return false;
+        }
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            if (!it.value().is_object() ||
+                std::none_of(images.begin(), images.end(), [&](const Image& img) { return img.name == it.key(); })) {
+                error = a.name + ": sprites.json names '" + it.key() + "', which is not an image of the atlas (or not an object)";
+                return false;
+            }
+    }
     std::vector<Color32> page(static_cast<size_t>(pageWidth) * static_cast<size_t>(pageHeight), Color32{0, 0, 0, 0});
     nlohmann::json sprites = nlohmann::json::array();
     for (const auto& img : images) {
         for (int row = 0; row < img.h; ++row)
             std::copy_n(img.px.begin() + static_cast<std::ptrdiff_t>(row) * img.w, img.w,
                         page.begin() + static_cast<std::ptrdiff_t>(img.y + row) * pageWidth + img.x);
-        sprites.push_back({{"name", img.name}, {"rect", {img.x, img.y, img.w, img.h}}, {"pivot", {0.5, 0.5}}});
+        nlohmann::json sprite{{"name", img.name}, {"rect", {img.x, img.y, img.w, img.h}}, {"pivot", {0.5, 0.5}}};
+        if (auto it = settings.find(img.name); it != settings.end())
+            for (const char* key : {"border", "pixelsPerUnit", "pivot"})
+                if (it->contains(key)) sprite[key] = (*it)[key];
+        if (sprite["pivot"].size() != 2 || !sprite["pivot"][0].is_number() || !sprite["pivot"][1].is_number() ||
+            !ValidateSpriteSettings(sprite, error)) {
+            if (error.empty()) error = "sprite '" + img.name + "': \"pivot\" must be two numbers";
+            error = a.name + ": " + error;
+            return false;
+        }
+        sprites.push_back(std::move(sprite));
     }
     const std::vector<uint8_t> png = EncodePNG(pageWidth, pageHeight, page);
     out = EncodeAtlasAsset(nlohmann::json{{"sprites", sprites}}.dump(), png);

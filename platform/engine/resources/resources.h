@@ -14,6 +14,9 @@ public:
     // The first file (in name order) of that path whose asset is of the type; null when none.
     static Object* Load(std::string_view path, const AssetType& type);
     static Object* Load(std::string_view path) { return Load(path, AssetType::Of<Object>()); }
+    // The first file of that path whose suffix is of the asset kind (AssetKinds::KindForFile); null when
+    // none: "text" finds "a.txt" beside "a.png".
+    static Object* LoadKind(std::string_view path, std::string_view kind);
     template <class T>
     static T* Load(std::string_view path)
     {

@@ -1,8 +1,8 @@
-#include "core/util/utf16.h"
+#include "platform/engine/utf16.h"
 
 #include <cstdint>
 
-namespace Common::Util {
+namespace engine {
 
 std::u16string Utf8ToUtf16(std::string_view text)
 {
@@ -89,4 +89,4 @@ std::string Utf16ToUtf8(std::u16string_view text)
     return out;
 }
 
-} // namespace Common::Util
+} // namespace engine

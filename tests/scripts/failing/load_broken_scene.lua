@@ -1,0 +1,2 @@
+-- Loading a scene whose file is malformed ends the run with status 2.
+CS.Engine.SceneManager.LoadScene("Malformed")
