@@ -204,6 +204,15 @@ TEST_F(RenderTest, ImageEffectsChainFromTheCameraImageToItsTarget)
     EXPECT_EQ(journal().size(), 1u);
     EXPECT_EQ(first->destinations.back(), nullptr);
     EXPECT_EQ(screen(10, 32), (Color32{0, 0, 255, 255}));
+
+    // An effect switched off during the render (here by a drawer): the image still reaches the screen.
+    const int token = RenderPipeline::AddCameraDrawer(0, [&](Camera&, RenderTexture&) { first->setEnabled(false); });
+    journal().clear();
+    Engine::Step();
+    RenderPipeline::RemoveDrawer(token);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screen(10, 32), (Color32{0, 0, 0, 255}));
 }
 
 TEST_F(RenderTest, ADisabledCameraRendersOnDemandIntoItsTextureWithTheMaskOfThatMoment)
@@ -260,6 +269,17 @@ TEST_F(RenderTest, DrawersPlugInAfterTheCamerasRenderersAndOverlaysAfterAllCamer
     order.clear();
     Engine::Step();
     EXPECT_TRUE(order.empty());
+
+    // A drawer that removes itself and adds another: it runs once, the new one from the next frame.
+    int self = 0, later = 0;
+    self = RenderPipeline::AddOverlayDrawer(0, [&](RenderTexture&) {
+        order.push_back("once");
+        RenderPipeline::RemoveDrawer(self);
+        later = RenderPipeline::AddOverlayDrawer(0, [&](RenderTexture&) { order.push_back("later"); });
+    });
+    Engine::Run(3);
+    RenderPipeline::RemoveDrawer(later);
+    EXPECT_EQ(order, (std::vector<std::string>{"once", "later", "later"}));
     (void)cam;
 }
 

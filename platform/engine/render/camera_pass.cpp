@@ -188,7 +188,16 @@ void runImageEffects(CameraFrame& f)
         }
     const size_t count = p.effects.size() - first;
     currentRecord().cameras[f.recordIndex].imageEffects = static_cast<int>(count);
-    if (count == 0) return;
+    RenderTexture* own = f.finalTarget ? f.finalTarget : &RenderTexture::screenBuffer();
+    if (count == 0) {
+        // The effects went away during the render: the image goes to the target as it is.
+        if (f.target != own) {
+            Graphics::Blit(f.target, f.finalTarget);
+            RenderTexture::ReleaseTemporary(f.target);
+            f.target = own;
+        }
+        return;
+    }
     RenderTexture* source = f.target;
     for (size_t i = 0; i < count; ++i) {
         const bool last = i + 1 == count;
@@ -200,7 +209,7 @@ void runImageEffects(CameraFrame& f)
         source = destination;
     }
     p.effects.resize(first);
-    f.target = f.finalTarget ? f.finalTarget : &RenderTexture::screenBuffer();
+    f.target = own;
 }
 
 void selectRenderers(CameraFrame& f)
