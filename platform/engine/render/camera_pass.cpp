@@ -44,6 +44,7 @@ struct SortItem {
     int order;
     float depth; // along the view
     size_t index;
+    Bounds bounds; // world bounds at selection
 };
 
 // Storage reused from frame to frame.
@@ -153,7 +154,7 @@ void drawSelected(CameraFrame& f, bool transparent)
         Renderer* r = p.items[i].renderer;
         if ((p.items[i].queue > 2500) != transparent) continue;
         if (r->drawsParticles()) {
-            rec.draws.push_back({idOf(&f.camera), idOf(r), 0, idOf(r->sharedMaterial()), 0, r->particleCount(), r->bounds()});
+            rec.draws.push_back({idOf(&f.camera), idOf(r), 0, idOf(r->sharedMaterial()), 0, r->particleCount(), p.items[i].bounds});
             continue;
         }
         const int slots = std::max(1, r->sharedMaterialCount());
@@ -163,7 +164,7 @@ void drawSelected(CameraFrame& f, bool transparent)
             const int pixels = detail::DrawRendererGeometry(*r, m, r->propertyBlock(), replacement, slot, f.camera, f.viewProjection,
                                                     raster::Target::Of(*f.target), f.viewport);
             if (pixels < 0) continue; // nothing to draw for that slot
-            rec.draws.push_back({idOf(&f.camera), idOf(r), slot, idOf(m), pixels, 0, r->bounds()});
+            rec.draws.push_back({idOf(&f.camera), idOf(r), slot, idOf(m), pixels, 0, p.items[i].bounds});
         }
     }
 }
@@ -233,7 +234,7 @@ void selectRenderers(CameraFrame& f)
             order = g->sortingOrder;
         }
         const float depth = -view.MultiplyPoint3x4(b.center).z; // camera space looks along -z
-        p.items.push_back({r, queueOf(*r), layerValue, order, depth, p.items.size()});
+        p.items.push_back({r, queueOf(*r), layerValue, order, depth, p.items.size(), b});
     }
     f.itemCount = p.items.size() - f.firstItem;
     std::sort(p.items.begin() + static_cast<long>(f.firstItem), p.items.end(), [](const SortItem& a, const SortItem& b) {

@@ -316,7 +316,15 @@ bool SpriteRenderer::Geometry(const Camera&, RenderGeometry& out) const
 
 LineRenderer::LineRenderer() { m_points = {{0, 0, 0}, {0, 0, 1}}; }
 
-void LineRenderer::setPositionCount(int count) { m_points.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count)
+{
+    constexpr int kMaxPoints = 1 << 20;
+    if (count > kMaxPoints) {
+        Debug::LogError("LineRenderer.positionCount: " + std::to_string(count) + " is more than " + std::to_string(kMaxPoints) + " points");
+        count = kMaxPoints;
+    }
+    m_points.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position)
 {
