@@ -334,3 +334,33 @@ TEST_F(RenderTest, ACapturedFrameShowsTheMeshWhereTheCameraSeesIt)
     EXPECT_EQ(at(20, 32), (Color32{0, 0, 0, 255})) << "left of the middle: nothing";
     EXPECT_EQ(at(static_cast<int>(p.x), 60), (Color32{0, 0, 0, 255})) << "above the cube: nothing";
 }
+
+TEST_F(RenderTest, RenderersMakeTheirOwnMaterialOnceAndCopiesStartWithoutABlock)
+{
+    GameObject* go = cube({0, 0, 5}, Color::red(), "fish");
+    auto* r = go->GetComponent<MeshRenderer>();
+    Material* shared = r->sharedMaterial();
+    Material* own = r->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->name(), shared->name() + " (Instance)");
+    EXPECT_EQ(r->material(), own) << "made once";
+    EXPECT_EQ(r->sharedMaterial(), own) << "the copy is now the renderer's material";
+    own->setColor(Color::green());
+    EXPECT_EQ(shared->color(), Color::red());
+
+    // Two slots: each gets its own copy, once.
+    r->setSharedMaterials({shared, shared});
+    const auto mats = r->materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_NE(mats[0], mats[1]);
+    EXPECT_EQ(r->materials(), mats);
+
+    MaterialPropertyBlock block;
+    block.SetFloat("_Hit", 1);
+    r->SetPropertyBlock(&block);
+    GameObject* copy = GameObject::Instantiate(go);
+    auto* cr = copy->GetComponent<MeshRenderer>();
+    EXPECT_EQ(cr->sharedMaterials(), r->sharedMaterials()) << "a copy shares the materials";
+    EXPECT_FALSE(cr->HasPropertyBlock()) << "a block is the original's run-time state";
+    EXPECT_NE(cr->material(), r->sharedMaterial()) << "and makes its own copy when asked";
+}

@@ -65,10 +65,10 @@ Renderer::Renderer(const Renderer& other)
     : Behaviour(other), sortingLayerID(other.sortingLayerID), sortingOrder(other.sortingOrder),
       lightmapIndex(other.lightmapIndex), lightmapScaleOffset(other.lightmapScaleOffset),
       realtimeLightmapIndex(other.realtimeLightmapIndex), shadowCastingMode(other.shadowCastingMode),
-      receiveShadows(other.receiveShadows), m_shared(other.m_shared),
-      m_block(other.m_block ? std::make_unique<MaterialPropertyBlock>(*other.m_block) : nullptr)
+      receiveShadows(other.receiveShadows), m_shared(other.m_shared)
 {
-    // A copy shares the materials; it makes its own instances when asked.
+    // A copy shares the materials and makes its own instances when asked; a property block is run-time
+    // state of the original and is not copied.
     registry().push_back(this);
     RenderPipeline::EnsureInstalled();
 }
