@@ -245,6 +245,7 @@ TEST_F(RasterTest, RenderTexturesOfSizeZeroAreAnError)
     EXPECT_THROW(RenderTexture(4, 0), std::invalid_argument);
     EXPECT_THROW(RenderTexture(-3, 4), std::invalid_argument);
     EXPECT_THROW(RenderTexture::GetTemporary(0, 0), std::invalid_argument);
+    EXPECT_THROW(RenderTexture(100000, 100000), std::invalid_argument) << "a size no target has";
     RenderTexture ok(3, 2);
     EXPECT_EQ(ok.width(), 3);
     EXPECT_EQ(ok.pixels().size(), 6u);

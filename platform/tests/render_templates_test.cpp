@@ -71,6 +71,14 @@ TEST_F(RenderTest, TemplatesDescribeTheEnginesRenderingComponents)
     EXPECT_EQ(pixel(*rt, 8, 8), (Color32{0, 0, 255, 255}));
     cam->setTargetTexture(nullptr);
     RenderTexture::ReleaseTemporary(rt);
+
+    // A second object from the template shares what the description made, as assets are shared.
+    GameObject* again = stage.Instantiate();
+    GameObject* model2 = again->transform()->Find("Model")->gameObject();
+    EXPECT_EQ(model2->GetComponent<MeshRenderer>()->sharedMaterial(), r->sharedMaterial());
+    EXPECT_EQ(model2->GetComponent<Animator>()->runtimeAnimatorController, anim->runtimeAnimatorController);
+    EXPECT_EQ(again->transform()->Find("Tri")->gameObject()->GetComponent<MeshFilter>()->sharedMesh(),
+              go->transform()->Find("Tri")->gameObject()->GetComponent<MeshFilter>()->sharedMesh());
 }
 
 TEST_F(RenderTest, ABadComponentEntryAddsNothingAndSaysWhy)

@@ -7,6 +7,7 @@
 #include "platform/engine/animator.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/content/content_kinds.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/layers.h"
 #include "platform/engine/particles/particle_system.h"
@@ -28,6 +29,26 @@ namespace {
 using json = nlohmann::json;
 
 [[noreturn]] void bad(const std::string& key, const std::string& why) { throw std::invalid_argument("\"" + key + "\" " + why); }
+
+// Meshes, materials and controllers written inline are shared by every object made from the same
+// description, as assets are: instantiating a template a thousand times makes them once. Emptied when
+// the engine is reset (the objects go with it).
+template <class T>
+struct Shared {
+    uint64_t resets = ~uint64_t{0};
+    std::map<std::string, T, std::less<>> byDescription;
+    std::map<std::string, T, std::less<>>& get()
+    {
+        if (resets != Engine::ResetCount()) {
+            byDescription.clear();
+            resets = Engine::ResetCount();
+        }
+        return byDescription;
+    }
+};
+Shared<Ref<Mesh>> g_meshes;
+Shared<Ref<Material>> g_materials;
+Shared<std::weak_ptr<RuntimeAnimatorController>> g_controllers;
 
 float num(const json& s, const char* key, float def)
 {
@@ -120,6 +141,9 @@ Mesh* mesh(const json& s, const char* key)
     }
     if (!it->is_object()) bad(key, "must be a primitive's name or a mesh object");
     const json& m = *it;
+    const std::string description = m.dump();
+    if (auto known = g_meshes.get().find(description); known != g_meshes.get().end())
+        if (Mesh* shared = known->second.get()) return shared;
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
     std::vector<Vector2> uv;
@@ -152,6 +176,7 @@ Mesh* mesh(const json& s, const char* key)
         Object::DestroyImmediate(out);
         bad(key, "is not a valid mesh");
     }
+    g_meshes.get()[description] = Ref<Mesh>(out);
     return out;
 }
 
@@ -165,11 +190,15 @@ std::vector<Material*> materials(const json& s, const std::string& objectName)
     }
     std::vector<Material*> out;
     for (const json* e : entries) {
-        std::string error;
-        Material* m = MaterialFromJson(*e, text(*e, "name", objectName), error);
+        const std::string name = text(*e, "name", objectName);
+        const std::string description = name + '\n' + e->dump();
+        Material* m = nullptr;
+        if (auto known = g_materials.get().find(description); known != g_materials.get().end()) m = known->second.get();
         if (!m) {
-            for (Material* made : out) Object::DestroyImmediate(made);
-            bad("material", error);
+            std::string error;
+            m = MaterialFromJson(*e, name, error);
+            if (!m) bad("material", error);
+            g_materials.get()[description] = Ref<Material>(m);
         }
         out.push_back(m);
     }
@@ -417,7 +446,15 @@ void AddEngineComponentFactories(std::map<std::string, ComponentFactory::Factory
     };
     f["Animator"] = [](GameObject& go, const json& s) -> Component* {
         std::shared_ptr<RuntimeAnimatorController> c;
-        if (auto it = s.find("controller"); it != s.end()) c = controller(*it);
+        if (auto it = s.find("controller"); it != s.end()) {
+            const std::string description = it->dump();
+            auto& known = g_controllers.get()[description];
+            c = known.lock();
+            if (!c) {
+                c = controller(*it);
+                known = c;
+            }
+        }
         const float speed = num(s, "speed", 1);
         auto* a = go.AddComponent<Animator>();
         a->runtimeAnimatorController = c;
