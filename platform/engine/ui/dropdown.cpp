@@ -15,6 +15,14 @@
 
 namespace engine::ui {
 
+void DropdownItem::VisitReferences(ReferenceVisitor& v)
+{
+    v(text);
+    v(image);
+    v(rectTransform);
+    v(toggle);
+}
+
 void DropdownItem::OnPointerEnter(events::PointerEventData&)
 {
     if (events::EventSystem* es = events::EventSystem::current()) es->SetSelectedGameObject(gameObject());

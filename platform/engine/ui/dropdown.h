@@ -26,13 +26,7 @@ public:
     {
     }
     std::unique_ptr<Component> Clone() const override { return std::make_unique<DropdownItem>(*this); }
-    void VisitReferences(ReferenceVisitor& v) override
-    {
-        v(text);
-        v(image);
-        v(rectTransform);
-        v(toggle);
-    }
+    void VisitReferences(ReferenceVisitor& v) override;
     Ref<Text> text;
     Ref<Image> image;
     Ref<RectTransform> rectTransform;
