@@ -2,12 +2,14 @@
 #include "host.h"
 
 #include "platform/lua/binders.h"
+#include "toolkit/lua/bind_toolkit.h"
 
 namespace host {
 
 void RegisterBinders()
 {
     // One line per library: lua::AddBinder(&<namespace>::BindLua);
+    lua::AddBinder(&toolkit::BindLua);
 }
 
 } // namespace host
