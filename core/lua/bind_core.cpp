@@ -23,6 +23,8 @@ namespace lua {
 
 void BindConfig();    // bind_config.cpp
 void BindResources(); // bind_resources.cpp
+void BindPrefs();     // bind_prefs.cpp
+void BindAudio();     // bind_audio.cpp
 
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
@@ -298,6 +300,8 @@ void BindCore()
     bindPlatform();
     BindResources();
     BindConfig();
+    BindPrefs();
+    BindAudio();
 }
 
 } // namespace lua

@@ -11,6 +11,7 @@
 #include "shell/lua/bind_all.h"
 #include "shell/lua/lua_behaviour.h"
 #include "shell/lua/lua_env_helper.h"
+#include "shell/web/bind_web.h"
 #include "transport/lua/bind_transport.h"
 
 namespace lua {
@@ -101,6 +102,7 @@ void BindAll()
     lua::BindTransport();
     lua::BindShell();
     lua::BindGameSocket();
+    lua::BindWebService();
     lua::RunBinders();
 }
 
