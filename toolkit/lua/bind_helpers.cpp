@@ -1,4 +1,4 @@
-// Delays, timed removal, the script helpers and the reference tables.
+// Delays, picking, the script helpers and the reference tables.
 #include "platform/engine/animation.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/gameobject.h"
@@ -12,6 +12,7 @@
 #include "toolkit/gamekit/delay.h"
 #include "toolkit/gamekit/reference_collector.h"
 #include "toolkit/gametools/delays.h"
+#include "toolkit/gametools/picking.h"
 #include "toolkit/lua/bind_internal.h"
 
 namespace toolkit::bind {
@@ -136,11 +137,44 @@ void BindReferenceCollector()
     lua::RegisterComponentFactory<RC>();
 }
 
+void BindPicking()
+{
+    using namespace Common::GameTools;
+    lua::Class<RaycastHitHelp> r("Common.GameTools.RaycastHitHelp");
+    r.Base<engine::ScriptBehaviour>().Field("m_bOpen", &RaycastHitHelp::m_bOpen);
+    RefField(r, "m_activeCamera", &RaycastHitHelp::m_activeCamera);
+    r.Method("AddRaycastHitLis", &RaycastHitHelp::AddRaycastHitLis)
+        .Method("OpenLayerMask", &RaycastHitHelp::OpenLayerMask)
+        .Method("CloseLayerMask", &RaycastHitHelp::CloseLayerMask)
+        .Method("OpenRaycastHit", &RaycastHitHelp::OpenRaycastHit)
+        .Method("Clean", &RaycastHitHelp::Clean)
+        // The point and whether the ray hit (an out parameter becomes a second result).
+        .Static("Hit", [](const engine::Vector3& screenPosition, engine::Camera* camera, float maxDistance) {
+            bool hit = false;
+            const engine::Vector3 point = RaycastHitHelp::Hit(screenPosition, camera, maxDistance, hit);
+            return std::make_tuple(point, hit);
+        });
+    lua::RegisterComponentFactory<RaycastHitHelp>();
+
+    lua::Class<ClickObject> c("Common.GameTools.ClickObject");
+    c.Base<engine::ScriptBehaviour>().Field("m_bClickEnable", &ClickObject::m_bClickEnable);
+    RefField(c, "activeCamera", &ClickObject::activeCamera);
+    lua::RegisterComponentFactory<ClickObject>();
+
+    lua::Class<Obstacle2transparente>("Common.GameTools.Obstacle2transparente")
+        .Base<engine::ScriptBehaviour>()
+        .Property(
+            "_targets", [](Obstacle2transparente& o) { return Objects(o._targets); },
+            [](Obstacle2transparente& o, const std::vector<GameObject*>& targets) { o._targets = Refs(targets); });
+    lua::RegisterComponentFactory<Obstacle2transparente>();
+}
+
 } // namespace
 
 void BindHelpers()
 {
     BindDelays();
+    BindPicking();
     BindGameTools();
     BindReferenceCollector();
 }
