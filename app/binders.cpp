@@ -4,6 +4,7 @@
 #include "fishing/content.h"
 #include "fishing/lua/bind_fishing.h"
 #include "platform/lua/binders.h"
+#include "toolkit/lua/bind_toolkit.h"
 
 namespace host {
 
@@ -12,6 +13,7 @@ void RegisterBinders()
     // One line per library: lua::AddBinder(&<namespace>::BindLua);
     lua::AddBinder(&FishingGame::BindLua);
     FishingGame::RegisterContent(); // its asset kind and the components content files name
+    lua::AddBinder(&toolkit::BindLua);
 }
 
 } // namespace host

@@ -10,6 +10,7 @@
 #include "platform/lua/env.h"
 #include "platform/tween/animation.h"
 #include "shell/lua/lua_env_helper.h"
+#include "toolkit/templates/template_types.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +104,7 @@ int RunHost(const Options& options)
 
     RegisterComponents();
     tween::TweenAnimation::RegisterFactory();
+    toolkit::RegisterTemplateTypes();
     RegisterBinders();
     // A scene that does not load ends the run with status 2.
     std::string sceneFailure;
