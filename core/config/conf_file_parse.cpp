@@ -14,41 +14,67 @@ void ConfFileParse::LoadStr(const char* strContent)
     LoadStr(std::string(strContent));
 }
 
+ConfFileParse::ParsedLine ConfFileParse::ParseLine(std::string_view raw)
+{
+    ParsedLine out;
+    if (raw.empty() || raw.front() == '#') return out;
+    std::string line(raw);
+    if (line.find("[[") != std::string::npos) {
+        size_t pos = 0;
+        for (;;) {
+            const size_t open = line.find("[[", pos);
+            if (open == std::string::npos) break;
+            const size_t close = line.find("]]", open);
+            if (close == std::string::npos || close <= open) break;
+            line.erase(open, 1);
+            line.erase(close - 1, 1);
+            pos = close - 1;
+        }
+    } else {
+        const size_t open = line.find('[');
+        const size_t close = line.find(']');
+        if (open != std::string::npos && close != std::string::npos && open < close) {
+            out.kind = ParsedLine::Header;
+            out.section = ct::Trim(std::string_view(line).substr(open + 1, close - open - 1));
+            return out;
+        }
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        out.kind = ParsedLine::Bad;
+        out.text = std::move(line);
+        return out;
+    }
+    out.kind = ParsedLine::Pair;
+    out.key = ct::Trim(std::string_view(line).substr(0, eq));
+    out.value = ct::Trim(std::string_view(line).substr(eq + 1));
+    return out;
+}
+
+bool ConfFileParse::RoundTrips(std::string_view k, std::string_view v)
+{
+    if (k.find_first_of("\r\n") != std::string_view::npos || v.find_first_of("\r\n") != std::string_view::npos)
+        return false;
+    std::string line;
+    line.reserve(k.size() + v.size() + 1);
+    line.append(k).append("=").append(v);
+    const ParsedLine parsed = ParseLine(line);
+    return parsed.kind == ParsedLine::Pair && parsed.key == k && parsed.value == v;
+}
+
 void ConfFileParse::LoadStr(const std::string& strContent)
 {
     m_mapLines.emplace();
     Lines& lines = *m_mapLines;
     std::string section;
     for (std::string_view raw : ct::SplitLines(strContent)) {
-        if (raw.empty() || raw.front() == '#') continue;
-        std::string line(raw);
-        if (line.find("[[") != std::string::npos) {
-            size_t pos = 0;
-            for (;;) {
-                const size_t open = line.find("[[", pos);
-                if (open == std::string::npos) break;
-                const size_t close = line.find("]]", open);
-                if (close == std::string::npos || close <= open) break;
-                line.erase(open, 1);
-                line.erase(close - 1, 1);
-                pos = close - 1;
-            }
-        } else {
-            const size_t open = line.find('[');
-            const size_t close = line.find(']');
-            if (open != std::string::npos && close != std::string::npos && open < close) {
-                section = ct::Trim(std::string_view(line).substr(open + 1, close - open - 1));
-                continue;
-            }
+        ParsedLine parsed = ParseLine(raw);
+        switch (parsed.kind) {
+        case ParsedLine::Skip: break;
+        case ParsedLine::Header: section = std::move(parsed.section); break;
+        case ParsedLine::Bad: engine::Debug::Log("conf in bad format: " + parsed.text); break;
+        case ParsedLine::Pair: lines[section].tryAdd(parsed.key, std::move(parsed.value)); break;
         }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            engine::Debug::Log("conf in bad format: " + line);
-            continue;
-        }
-        const std::string key = ct::Trim(std::string_view(line).substr(0, eq));
-        const std::string val = ct::Trim(std::string_view(line).substr(eq + 1));
-        lines[section].tryAdd(key, val);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Common::Util {
@@ -55,6 +56,18 @@ public:
     // Appends every non-empty '|'-separated piece of the value as an integer; a piece that is not an
     // integer raises FormatException after the earlier pieces were appended.
     void ParesSection(std::vector<int>& listInfo, const std::string& szSection, const std::string& szKey) const;
+
+    // How LoadStr reads one line: skipped (empty or a comment), a section header, a key and value
+    // (brackets unescaped, both trimmed), or a line without '=' (`text` is the line as logged).
+    struct ParsedLine {
+        enum Kind { Skip, Header, Pair, Bad } kind = Skip;
+        std::string section; // Header
+        std::string key, value; // Pair
+        std::string text;    // Bad
+    };
+    static ParsedLine ParseLine(std::string_view raw);
+    // Whether the line "k=v" that GetSerialString writes reads back as the same key and value.
+    static bool RoundTrips(std::string_view k, std::string_view v);
 
 private:
     const std::string* value(const std::string& section, const std::string& k) const;

@@ -23,6 +23,9 @@ namespace lua {
 
 void BindConfig();    // bind_config.cpp
 void BindResources(); // bind_resources.cpp
+void BindPrefs();     // bind_prefs.cpp
+void BindAudio();     // bind_audio.cpp
+void BindDownload();  // bind_download.cpp
 
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
@@ -298,6 +301,9 @@ void BindCore()
     bindPlatform();
     BindResources();
     BindConfig();
+    BindPrefs();
+    BindAudio();
+    BindDownload();
 }
 
 } // namespace lua

@@ -118,6 +118,8 @@ public:
     // Composite formatting ("{0}", "{1,-5}", "{0:F2}", "{{" and "}}"), then every backslash-n pair becomes a
     // line feed. A bad format or a missing argument is std::invalid_argument.
     static std::string FormatStr(std::string_view format, const std::vector<FormatArg>& args);
+    // The composite formatting of FormatStr alone (backslash-n pairs stay).
+    static std::string Format(std::string_view format, const std::vector<FormatArg>& args);
     static std::string FormatStrArr(std::string_view format, const std::vector<FormatArg>& args);
     static bool StrContains(std::string_view str, std::string_view value);
     static bool StrStartsWith(std::string_view str, std::string_view value);

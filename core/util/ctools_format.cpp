@@ -423,7 +423,7 @@ std::string formatValue(const FormatArg& arg, std::string_view format)
 
 } // namespace
 
-std::string CTools::FormatStr(std::string_view format, const std::vector<FormatArg>& args)
+std::string CTools::Format(std::string_view format, const std::vector<FormatArg>& args)
 {
     std::string out;
     const size_t n = format.size();
@@ -512,6 +512,12 @@ std::string CTools::FormatStr(std::string_view format, const std::vector<FormatA
         }
         out += text;
     }
+    return out;
+}
+
+std::string CTools::FormatStr(std::string_view format, const std::vector<FormatArg>& args)
+{
+    const std::string out = Format(format, args);
     // The two characters '\' 'n' become a line feed.
     std::string result;
     result.reserve(out.size());

@@ -6,6 +6,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/template.h"
+#include "platform/engine/ui/template_types.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,7 +113,9 @@ struct Built {
 GameObject* buildObject(const nlohmann::json& desc, Transform* parent, std::vector<GameObject*>& created,
                         std::vector<Built>& order)
 {
-    GameObject* go = GameObject::Create(desc.value("name", std::string("New Game Object")));
+    const std::string name = desc.value("name", std::string("New Game Object"));
+    auto rect = desc.find("rectTransform");
+    GameObject* go = rect != desc.end() ? GameObject::CreateWith<RectTransform>(name) : GameObject::Create(name);
     created.push_back(go);
     go->SetActive(false); // components wake once the object is complete
     if (parent) go->transform()->SetParent(parent, false);
@@ -119,6 +124,7 @@ GameObject* buildObject(const nlohmann::json& desc, Transform* parent, std::vect
     go->transform()->setLocalPosition(vec3(desc, "position", Vector3{0, 0, 0}));
     go->transform()->setLocalEulerAngles(vec3(desc, "rotation", Vector3{0, 0, 0}));
     go->transform()->setLocalScale(vec3(desc, "scale", Vector3{1, 1, 1}));
+    if (rect != desc.end()) ApplyRectTransformDescription(static_cast<RectTransform*>(go->transform()), *rect);
     if (auto it = desc.find("components"); it != desc.end())
         for (const auto& c : *it) {
             const std::string type = c.value("type", std::string());
@@ -197,7 +203,9 @@ bool SceneFile::Load(const std::string& path, nlohmann::json& scene, std::string
 
 std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
 {
+    ui::TemplateTypes::RegisterEngineTypes();
     std::vector<GameObject*> roots;
+    TemplateBuild build; // references inside each tree resolve once all of it exists
     std::vector<std::vector<Built>> trees;
     for (const auto& desc : scene["objects"]) {
         std::vector<GameObject*> created;
@@ -215,6 +223,7 @@ std::vector<GameObject*> SceneFile::Build(const nlohmann::json& scene)
         roots.push_back(go);
         trees.push_back(std::move(order));
     }
+    build.Resolve();
     // Stored fields are in: the after-load callbacks run before anything wakes.
     for (GameObject* go : roots) NotifyAfterLoad(go);
     // Activate after everything exists, in file order: children get their own switch first, then the

@@ -199,7 +199,9 @@ TEST_F(GraphicTest, FilledImagesForEveryMethod)
         img->setFillAmount(c.amount);
         const std::string got = verts(rebuilt(img));
         EXPECT_EQ(got.substr(0, std::string(c.vertices).size()), c.vertices);
-        if (std::string(c.vertices).empty()) EXPECT_EQ(got, "");
+        if (std::string(c.vertices).empty()) {
+            EXPECT_EQ(got, "");
+        }
         Object::DestroyImmediate(img->gameObject());
     }
     // A full turn in quarters: every quadrant with some fill gets a quad.

@@ -6,6 +6,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/events/ui_behaviour.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/rect_transform_utility.h"
 
@@ -183,6 +184,56 @@ TEST_F(RectTransformTest, RootCanvasesCoverTheScreenAtTheirScaleFactor)
     EXPECT_EQ(nested->scaleFactor(), 2.0f);
     canvas->setScaleFactor(0); // refused: the canvas would be infinite
     EXPECT_GT(canvas->scaleFactor(), 0.0f);
+}
+
+TEST_F(RectTransformTest, TheScalerSetsTheCanvasScaleByItsMode)
+{
+    using ui::CanvasScaler;
+    Screen::SetResolution(1280, 720);
+    Screen::setDpi(0);
+    GameObject* go = GameObject::CreateWith<RectTransform>("Canvas");
+    auto* canvas = go->AddComponent<Canvas>();
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    const struct {
+        CanvasScaler::ScaleMode mode;
+        CanvasScaler::ScreenMatchMode match;
+        Vector2 reference;
+        float matchWidthOrHeight;
+        float scale;
+    } cases[] = {
+        {CanvasScaler::ScaleMode::ConstantPixelSize, {}, {}, 0, 1.5f}, // the scaler's own factor
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, {640, 360}, 0, 2},
+        // Width ratio 1, height ratio 2/3: halfway in log terms is their geometric mean.
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, {1280, 1080}, 0.5f, 0.8164966f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, {1280, 1080}, 1, 2 / 3.0f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::Expand, {1280, 1080}, 0, 2 / 3.0f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::Shrink, {1280, 1080}, 0, 1},
+        {CanvasScaler::ScaleMode::ConstantPhysicalSize, {}, {}, 0, 96 / 72.0f}, // no screen dpi: the fallback, in points
+    };
+    for (const auto& c : cases) {
+        scaler->uiScaleMode = c.mode;
+        scaler->screenMatchMode = c.match;
+        scaler->referenceResolution = c.reference;
+        scaler->setMatchWidthOrHeight(c.matchWidthOrHeight);
+        scaler->scaleFactor = 1.5f;
+        Engine::Step();
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5f) << static_cast<int>(c.mode) << " " << c.reference.y;
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(static_cast<RectTransform*>(go->transform())->sizeDelta().x, 1280 / c.scale, 1e-2f);
+    }
+    // A reference of no size scales by 1, with one error however many frames.
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {0, 600};
+    Engine::Step();
+    Engine::Step();
+    EXPECT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(std::count_if(logs.begin(), logs.end(), [](const std::string& l) { return l.find("reference resolution") != std::string::npos; }), 1);
+    // Switched off, the canvas goes back to 1.
+    scaler->referenceResolution = {640, 360};
+    Engine::Step();
+    EXPECT_EQ(canvas->scaleFactor(), 2.0f);
+    scaler->setEnabled(false);
+    EXPECT_EQ(canvas->scaleFactor(), 1.0f);
 }
 
 TEST_F(RectTransformTest, CopiesKeepAnchorsSizeAndAnchoredPosition)

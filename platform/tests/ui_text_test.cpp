@@ -2,10 +2,13 @@
 // tags, alignment, wrapping, truncation, preferred sizes; fonts from files through FreeType.
 #include "ui_fixture.h"
 
+#include "platform/engine/resources/asset_kinds.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/utf16.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace enginetest {
 namespace {
@@ -190,6 +193,19 @@ TEST_F(TextTest, FontsFromFilesLayOutChinese)
     EXPECT_EQ(quads(t), 9u);
     std::string error;
     EXPECT_EQ(Font::FromFileBytes("bad", {1, 2, 3}, error), nullptr);
+    EXPECT_NE(error.find("not a TrueType"), std::string::npos);
+
+    // Font files in packages load as fonts.
+    const std::string path = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << path;
+    EXPECT_EQ(AssetKinds::KindForFile("UI/Fonts/main.TTC"), "font");
+    auto* asset = dynamic_cast<Font*>(AssetKinds::Load("font", "main", bytes, error));
+    ASSERT_NE(asset, nullptr) << error;
+    EXPECT_EQ(asset->name(), "main");
+    EXPECT_TRUE(asset->HasCharacter(U'好'));
+    EXPECT_EQ(AssetKinds::Load("font", "png", std::vector<uint8_t>(16, 0x89), error), nullptr);
     EXPECT_NE(error.find("not a TrueType"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/lua/bind_all.h"
 #include "shell/lua/lua_behaviour.h"
 #include "shell/lua/lua_env_helper.h"
+#include "shell/web/bind_web.h"
 #include "transport/lua/bind_transport.h"
 
 namespace lua {
@@ -25,7 +26,7 @@ void BindShell()
     using TR = const TableRef&;
     using FR = const FunctionRef&;
 
-    // Engine.Animator is bound with the engine (platform/lua/bind_render_animator.cpp).
+    // Engine.Animator, Engine.Animation and Engine.AnimationState are bound with the engine.
 
     Class<LuaBehaviour>("XluaTool.LuaBehaviour")
         .Base<engine::ScriptBehaviour>()
@@ -101,6 +102,7 @@ void BindAll()
     lua::BindTransport();
     lua::BindShell();
     lua::BindGameSocket();
+    lua::BindWebService();
     lua::RunBinders();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/resources/package_format.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/texture.h"
+#include "platform/engine/ui/font.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,6 +106,18 @@ std::map<std::string, Loader, std::less<>>& loaders()
                       [](const std::string& name, const AssetKinds::Prepared& p, std::string&) -> Object* {
                           return registered<PackagedScene>(name, *std::static_pointer_cast<nlohmann::json>(p));
                       }};
+        t["font"] = {[](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {
+                         // TrueType, OpenType and collection files by their first four bytes.
+                         static const char* const tags[] = {"\x00\x01\x00\x00", "OTTO", "true", "ttcf"};
+                         for (const char* tag : tags)
+                             if (bytes.size() >= 12 && std::equal(tag, tag + 4, bytes.begin(), [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
+                                 return prepareBytes(bytes, error);
+                         error = "not a TrueType or OpenType font";
+                         return nullptr;
+                     },
+                     [](const std::string& name, const AssetKinds::Prepared& p, std::string& error) -> Object* {
+                         return Font::FromFileBytes(name, std::move(*std::static_pointer_cast<std::vector<uint8_t>>(p)), error);
+                     }};
         t["audio"] = {[](std::span<const uint8_t> bytes, std::string& error) -> std::shared_ptr<void> {
                           auto f = std::make_shared<AudioClip::Format>();
                           if (!AudioClip::ProbeFormat(bytes, *f, error)) return nullptr;
@@ -250,7 +263,7 @@ std::string AssetKinds::KindForFile(std::string_view fileName)
         {"xml", "text"},     {"html", "text"},   {"htm", "text"},    {"yaml", "text"},    {"yml", "text"},
         {"md", "text"},      {"fnt", "text"},    {"png", "texture"}, {"jpg", "texture"},  {"jpeg", "texture"},
         {"prefab", "prefab"}, {"mp3", "audio"},  {"ogg", "audio"},   {"wav", "audio"},    {"spriteatlas", "atlas"},
-        {"scene", "scene"},
+        {"scene", "scene"},  {"ttf", "font"},    {"otf", "font"},    {"ttc", "font"},
     };
     if (auto it = known.find(suffix); it != known.end()) return it->second;
     std::string kind;

@@ -3,7 +3,7 @@
 // `prepare` works on the bytes alone and may run on any thread (image decoding, JSON parsing); `create`
 // makes the engine object on the main thread. Kinds without a loader give a RawAsset.
 //
-// Built-in kinds: "text", "texture", "prefab", "audio", "atlas", "scene", "manifest", and the content kinds
+// Built-in kinds: "text", "texture", "prefab", "audio", "atlas", "scene", "font", "manifest", and the content kinds
 // "mat", "shader", "anim", "asset" (platform/engine/content/content_kinds.h).
 #include <nlohmann/json_fwd.hpp>
 
@@ -37,7 +37,7 @@ public:
 
     // The kind of a file by its suffix: ".txt", ".bytes", ".json", ".lua", ... "text"; ".png", ".jpg",
     // ".jpeg" "texture"; ".prefab" "prefab"; ".mp3", ".ogg", ".wav" "audio"; ".spriteatlas" "atlas";
-    // ".scene" "scene"; any other suffix the suffix itself in lower case ("mat", "shader"), "raw" without.
+    // ".scene" "scene"; ".ttf", ".otf", ".ttc" "font"; any other suffix the suffix itself in lower case ("mat", "shader"), "raw" without.
     static std::string KindForFile(std::string_view fileName);
     // The object name of an asset: its file name without the last suffix ("UI/Root.prefab" gives "Root").
     static std::string ObjectName(std::string_view assetName);

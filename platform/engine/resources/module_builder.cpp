@@ -3,6 +3,7 @@
 #include "platform/engine/resources/asset_kinds.h"
 #include "platform/engine/resources/asset_types.h"
 #include "platform/engine/texture.h"
+#include "platform/engine/ui/template.h"
 
 #include <nlohmann/json.hpp>
 
@@ -182,6 +183,29 @@ bool checkAsset(const std::string& name, const std::string& kind, const std::vec
     return true;
 }
 
+// Checks the template parts of prefabs and scenes: asset references into this module must name its assets.
+bool checkTemplates(const std::string& name, const std::string& kind, const std::vector<uint8_t>& bytes, const std::string& module,
+                    const std::set<std::string>& moduleAssets, std::string& error)
+{
+    if (kind != "prefab" && kind != "scene") return true;
+    const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const auto exists = [&](const std::string& asset) { return asset.rfind(module + "/", 0) != 0 || moduleAssets.count(asset) > 0; };
+    std::string why;
+    if (kind == "prefab") {
+        if (!ValidateTemplate(doc, why, exists)) {
+            error = name + ": " + why;
+            return false;
+        }
+        return true;
+    }
+    for (const auto& o : doc["objects"])
+        if (!ValidateTemplate(o, why, exists)) {
+            error = name + ": " + why;
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 bool ModuleBuilder::Build(const std::string& sourceFolder, const std::string& outputRoot, const ModuleBuildOptions& options,
@@ -332,6 +356,8 @@ bool ModuleBuilder::Build(const std::string& sourceFolder, const std::string& ou
     }
     ModuleBuildReport out;
     out.moduleFolder = outDir.string();
+    std::set<std::string> assetNames;
+    for (const auto& a : assets) assetNames.insert(a.name);
     std::vector<PackageManifest::Package> manifest;
     for (const auto& pkg : order) {
         if (!members.count(pkg)) continue; // a configured package that claimed nothing
@@ -344,7 +370,9 @@ bool ModuleBuilder::Build(const std::string& sourceFolder, const std::string& ou
                 if (!buildAtlas(*a, bytes, error)) return false;
             } else {
                 kind = AssetKinds::KindForFile(a->file.filename().string());
-                if (!readFile(a->file, bytes, error) || !checkAsset(a->name, kind, bytes, error)) return false;
+                if (!readFile(a->file, bytes, error) || !checkAsset(a->name, kind, bytes, error) ||
+                    !checkTemplates(a->name, kind, bytes, module, assetNames, error))
+                    return false;
             }
             if (!writer.Add(a->name, kind, std::move(bytes), error)) return false;
             out.assets.emplace_back(a->name, pkg);

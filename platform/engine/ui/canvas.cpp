@@ -4,6 +4,7 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/core.h"
 #include "platform/engine/events/ui_behaviour.h"
+#include "platform/engine/ui/canvas_draw.h"
 #include "platform/engine/ui/canvas_update.h"
 #include "platform/engine/ui/rect_transform.h"
 
@@ -207,6 +208,7 @@ void Canvas::OnEnable()
         m_listed = true;
     }
     ui::CanvasUpdateRegistry::EnsureInstalled();
+    ui::CanvasDrawing::EnsureInstalled();
     UpdateRootRect();
     HierarchyChanged();
 }

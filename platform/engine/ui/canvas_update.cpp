@@ -5,6 +5,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/clipping.h"
+#include "platform/engine/ui/draw_order.h"
 
 #include <algorithm>
 
@@ -180,6 +181,7 @@ void CanvasUpdateRegistry::PerformUpdate()
         r.graphic.erase(r.graphic.begin(), r.graphic.begin() + static_cast<std::ptrdiff_t>(n));
         r.rebuildingGraphics = false;
     }
+    DrawOrder::Update();
 }
 
 } // namespace engine::ui

@@ -48,6 +48,7 @@ public:
     void AddPersistentListener(PersistentCall call) { m_persistent.push_back(std::move(call)); }
     void RemovePersistentListener(int index);
     const std::vector<PersistentCall>& persistentCalls() const { return m_persistent; }
+    PersistentCall& persistentCall(int index) { return m_persistent.at(static_cast<size_t>(index)); }
     // Saved listeners aim at objects: copies re-point them.
     void VisitReferences(ReferenceVisitor& visitor)
     {
@@ -86,6 +87,9 @@ public:
         m_listeners.clear();
         return *this;
     }
+    // A move keeps everything (only copies leave the run-time listeners behind).
+    UIEvent(UIEvent&&) noexcept = default;
+    UIEvent& operator=(UIEvent&&) noexcept = default;
 
     // Returns an id for RemoveListener.
     int AddListener(Listener listener, std::shared_ptr<ListenerTag> tag = nullptr)
