@@ -364,3 +364,34 @@ TEST_F(RenderTest, RenderersMakeTheirOwnMaterialOnceAndCopiesStartWithoutABlock)
     EXPECT_FALSE(cr->HasPropertyBlock()) << "a block is the original's run-time state";
     EXPECT_NE(cr->material(), r->sharedMaterial()) << "and makes its own copy when asked";
 }
+
+namespace {
+// An effect that destroys things at once while the camera renders.
+class Wrecker : public ScriptBehaviour, public ImageEffect {
+public:
+    std::vector<Object*> victims;
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override
+    {
+        for (Object* v : victims) Object::DestroyImmediate(v);
+        victims.clear();
+        Graphics::Blit(source, destination);
+    }
+};
+} // namespace
+
+TEST_F(RenderTest, EffectsThatDestroyCamerasAndEffectsMidRenderBreakNothing)
+{
+    Camera* first = makeCamera("first");
+    Camera* second = makeCamera("second");
+    second->depth = 1;
+    cube({0, 0, 5}, Color::red());
+    auto* wrecker = first->gameObject()->AddComponent<Wrecker>();
+    auto* next = first->gameObject()->AddComponent<HalfFill>(Color32{0, 0, 255, 255});
+    wrecker->victims = {second->gameObject(), next};
+    Engine::Step();
+    EXPECT_EQ(RenderPipeline::frameRecord().cameras.size(), 1u) << "the destroyed camera is skipped";
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screen(10, 32), (Color32{0, 0, 0, 255})) << "the destroyed effect passes the image on unchanged";
+    Engine::Step();
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
+}

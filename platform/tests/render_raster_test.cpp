@@ -52,6 +52,11 @@ TEST_F(RasterTest, TrianglesSharingAnEdgeBlendEachPixelOnce)
     EXPECT_EQ(at(10, 11), (Color32{0, 0, 0, 255})) << "the right edge is exclusive";
     EXPECT_EQ(at(1, 2), (Color32{0, 0, 0, 255}));
 
+    // A square's diagonal runs through pixel centres: they too are blended once.
+    clear();
+    EXPECT_EQ(DrawTriangles(target, st, quad(0, 0, 16, 16, Color{1, 1, 1, 0.5f}), kQuad), 256);
+    EXPECT_EQ(count(once), 256);
+
     // Opaque replaces, additive adds.
     st.blend = ShaderBlend::Opaque;
     DrawTriangles(target, st, quad(0, 0, 1, 1, Color{0.2f, 0.4f, 0.6f, 0.8f}), kQuad);

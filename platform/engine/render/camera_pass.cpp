@@ -52,8 +52,9 @@ struct PassState {
     RenderRecord record;
     uint64_t generation = ~uint64_t{0};
     std::vector<Camera*> cameras;
+    std::vector<Ref<Camera>> cameraRefs; // so that a camera destroyed by an earlier one's effects is seen
     std::vector<SortItem> items;
-    std::vector<ImageEffect*> effects;
+    std::vector<Ref<Component>> effects;
     std::vector<Ref<Renderer>> changed;
     std::vector<Camera*> stack;
     std::vector<std::shared_ptr<Drawer>> drawersNow; // the drawers of the step running now
@@ -182,10 +183,9 @@ void runImageEffects(CameraFrame& f)
     if (GameObject* go = f.camera.gameObject())
         for (const auto& c : go->components()) {
             if (!c->control()->object) continue;
-            auto* effect = dynamic_cast<ImageEffect*>(c.get());
-            if (!effect) continue;
+            if (!dynamic_cast<ImageEffect*>(c.get())) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-            p.effects.push_back(effect);
+            p.effects.emplace_back(c.get());
         }
     const size_t count = p.effects.size() - first;
     currentRecord().cameras[f.recordIndex].imageEffects = static_cast<int>(count);
@@ -204,8 +204,11 @@ void runImageEffects(CameraFrame& f)
         const bool last = i + 1 == count;
         RenderTexture* destination = last ? f.finalTarget : RenderTexture::GetTemporary(source->width(), source->height(), 0);
         RenderTexture::setActive(destination);
-        ImageEffect* effect = p.effects[first + i];
-        EngineCore::Safe([&] { effect->OnRenderImage(source, destination); });
+        // An effect destroyed by an earlier one passes the image on unchanged.
+        if (auto* effect = dynamic_cast<ImageEffect*>(p.effects[first + i].get()))
+            EngineCore::Safe([&] { effect->OnRenderImage(source, destination); });
+        else
+            Graphics::Blit(source, destination);
         RenderTexture::ReleaseTemporary(source);
         source = destination;
     }
@@ -458,8 +461,10 @@ void RenderPipeline::RunFramePass()
     PassState& p = pass();
     detail::RunPreCameraSteps();
     Camera::GetAllCameras(p.cameras);
-    for (size_t i = 0; i < p.cameras.size(); ++i) {
-        Camera* c = p.cameras[i];
+    p.cameraRefs.clear();
+    for (Camera* c : p.cameras) p.cameraRefs.emplace_back(c);
+    for (size_t i = 0; i < p.cameraRefs.size(); ++i) {
+        Camera* c = p.cameraRefs[i].get();
         // A camera destroyed or switched off by an earlier camera's effects is skipped.
         if (!c || !c->isActiveAndEnabled()) continue;
         renderCamera(*c, false);
