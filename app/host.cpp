@@ -13,6 +13,7 @@
 #include "platform/lua/env.h"
 #include "platform/tween/animation.h"
 #include "shell/lua/lua_env_helper.h"
+#include "toolkit/templates/template_types.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,6 +130,7 @@ int RunHost(const Options& options)
 
     RegisterComponents();
     tween::TweenAnimation::RegisterFactory();
+    toolkit::RegisterTemplateTypes();
     RegisterBinders();
     // A scene that does not load ends the run with status 2.
     std::string sceneFailure;

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libpng-dev libjpeg62-turbo-dev libcpp-httplib-dev
   libfreetype-dev fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
+  ca-certificates curl
   clang libclang-rt-14-dev
 )
 missing=()

@@ -26,6 +26,7 @@ void BindConfig();    // bind_config.cpp
 void BindResources(); // bind_resources.cpp
 void BindPrefs();     // bind_prefs.cpp
 void BindAudio();     // bind_audio.cpp
+void BindDownload();  // bind_download.cpp
 
 // Arguments of CTools.FormatStr: nil, booleans, integers, numbers and strings.
 template <>
@@ -307,6 +308,7 @@ void BindCore()
     BindConfig();
     BindPrefs();
     BindAudio();
+    BindDownload();
 }
 
 } // namespace lua

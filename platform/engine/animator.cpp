@@ -132,9 +132,12 @@ bool Animator::start(const AnimatorState& state, float normalizedTime)
     m_current = Running{state, t * length};
     // Events at the starting point fire as the state starts.
     if (clip) {
+        const Ref<Animator> self(this);
         const float at = m_current->time;
-        for (const AnimationEvent& e : std::vector<AnimationEvent>(clip->events()))
-            if ((at <= 0.0f ? e.time <= 0.0f : e.time == at) && m_current) fire(e);
+        for (const AnimationEvent& e : std::vector<AnimationEvent>(clip->events())) {
+            if (!self || !m_current) break;
+            if (at <= 0.0f ? e.time <= 0.0f : e.time == at) fire(e);
+        }
     }
     return true;
 }
@@ -278,15 +281,16 @@ void Animator::advance(Running& r, float seconds)
 void Animator::Advance(float seconds)
 {
     if (!m_current || !(seconds > 0.0f) || !std::isfinite(seconds)) return;
+    const Ref<Animator> self(this); // an event handler may destroy the animator
     const float currentSpeed = m_current->state.speed;
     const std::string playing = m_current->state.name;
     advance(*m_current, seconds * currentSpeed);
     // A handler may have played another state or ended the blend.
-    if (!m_current || m_current->state.name != playing) return;
+    if (!self || !m_current || m_current->state.name != playing) return;
     if (m_next) {
         const float step = seconds * m_next->target.state.speed;
         advance(m_next->target, step);
-        if (!m_next) return;
+        if (!self || !m_next) return;
         m_next->elapsed += seconds;
         if (m_next->elapsed >= m_next->duration) {
             m_current = m_next->target;

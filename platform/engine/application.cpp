@@ -1,6 +1,9 @@
 #include "platform/engine/application.h"
 
+#include "platform/engine/log.h"
+
 #include <atomic>
+#include <string>
 
 namespace engine {
 namespace {
@@ -111,6 +114,12 @@ int Screen::width() { return screen().width; }
 int Screen::height() { return screen().height; }
 void Screen::SetResolution(int width, int height)
 {
+    // The screen buffer is width × height pixels: a side beyond the largest render target is refused.
+    if (width > kMaxScreenSide || height > kMaxScreenSide) {
+        Debug::LogError("Screen.SetResolution: " + std::to_string(width) + "x" + std::to_string(height) +
+                        " is larger than " + std::to_string(kMaxScreenSide) + " a side; resolution unchanged");
+        return;
+    }
     if (width > 0) screen().width = width;
     if (height > 0) screen().height = height;
 }

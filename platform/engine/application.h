@@ -77,7 +77,9 @@ public:
     static int width();
     static int height();
     // Sets the size of the display in its current orientation.
+    // Sides of 0 or less keep the current value; a side above kMaxScreenSide changes nothing (logged).
     static void SetResolution(int width, int height);
+    static constexpr int kMaxScreenSide = 16384;
     static float dpi();
     static void setDpi(float dpi);
 

@@ -51,7 +51,9 @@ void Camera::GetAllCameras(std::vector<Camera*>& out)
     out.clear();
     for (Camera* c : registry())
         if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, equal depths in creation order: an insertion sort, which needs no buffer (few cameras).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t k = i; k > 0 && out[k]->depth < out[k - 1]->depth; --k) std::swap(out[k], out[k - 1]);
 }
 
 int Camera::allCamerasCount()

@@ -1,5 +1,6 @@
 #include "platform/engine/scene_file.h"
 
+#include "platform/engine/content/component_factories.h"
 #include "platform/engine/content/serialization.h"
 #include "platform/engine/gameobject.h"
 #include "platform/engine/log.h"
@@ -23,7 +24,11 @@ namespace {
 
 std::map<std::string, ComponentFactory::Factory, std::less<>>& factories()
 {
-    static std::map<std::string, ComponentFactory::Factory, std::less<>> f;
+    static std::map<std::string, ComponentFactory::Factory, std::less<>> f = [] {
+        std::map<std::string, ComponentFactory::Factory, std::less<>> engineOwn;
+        detail::AddEngineComponentFactories(engineOwn);
+        return engineOwn;
+    }();
     return f;
 }
 

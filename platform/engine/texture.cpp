@@ -151,11 +151,16 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY, bool)
 // ---------------- RenderTexture ----------------
 
 namespace {
+constexpr int kMaxRenderTextureSize = 16384;
+
 int checkedSize(int size, int other, const char* what)
 {
     if (size <= 0 || other <= 0)
         throw std::invalid_argument(std::string(what) + ": the size must be greater than 0 (" + std::to_string(size) +
                                     " x " + std::to_string(other) + " given)");
+    if (size > kMaxRenderTextureSize || other > kMaxRenderTextureSize)
+        throw std::invalid_argument(std::string(what) + ": the size must be at most " + std::to_string(kMaxRenderTextureSize) +
+                                    " (" + std::to_string(size) + " x " + std::to_string(other) + " given)");
     return size;
 }
 } // namespace

@@ -94,7 +94,7 @@ enum class GraphicsFormat : int {
 // Pixels are always stored as 8-bit RGBA; the formats are kept as the content set them.
 class RenderTexture : public Texture {
 public:
-    // Throws std::invalid_argument when the width or height is not positive.
+    // Throws std::invalid_argument when the width or height is not positive, or above 16384.
     RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::Default);
     RenderTexture(int width, int height, int depth, GraphicsFormat format);
     // An engine-owned texture (destroyed with Object::Destroy or with the engine).
@@ -132,7 +132,7 @@ public:
     static void setActive(RenderTexture* target);
 
     // A pooled target of the given size, at least the given depth, that format and anti-aliasing; give it
-    // back with ReleaseTemporary. Throws std::invalid_argument when the width or height is not positive.
+    // back with ReleaseTemporary. Throws std::invalid_argument for a size as the constructor does.
     static RenderTexture* GetTemporary(int width, int height, int depth = 0,
                                        RenderTextureFormat format = RenderTextureFormat::Default,
                                        RenderTextureReadWrite readWrite = RenderTextureReadWrite::Default,

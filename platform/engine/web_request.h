@@ -1,7 +1,7 @@
 #pragma once
-// The engine's simple web GET. Serves local files (plain paths and "file://" URLs) and plain HTTP
-// ("http://", HTTP/1.1, redirects followed); "https://" is not supported. The request runs on a worker
-// thread and the caller polls isDone() or blocks in WaitForCompletion(). From a routine:
+// The engine's simple web GET. Serves local files (plain paths and "file://" URLs) on a worker thread,
+// and "http://" and "https://" through the download client (platform/net), redirects followed. The
+// caller polls isDone() or blocks in WaitForCompletion(); neither needs the frame loop. From a routine:
 //   engine::Yield wait = engine::WaitUntil{[request] { return request->isDone(); }};
 //   co_yield wait;
 // (a named wait: g++ 12 destroys a WaitUntil temporary inside a co_yield expression twice). Error texts
@@ -27,7 +27,7 @@ public:
     // Starts a GET of `url` and returns at once.
     static std::shared_ptr<WebRequest> Get(std::string url);
 
-    // Aborts a request still running and waits for its worker (which then returns promptly).
+    // Aborts a request still running (a file read is waited for).
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -35,41 +35,37 @@ public:
     const std::string& url() const { return m_url; }
 
     // True once the request has finished, successfully or not. The results below are valid only then.
-    bool isDone() const { return m_done.load(std::memory_order_acquire); }
+    bool isDone() const { return m_result->done.load(std::memory_order_acquire); }
     // Blocks the calling thread until the request has finished.
     void WaitForCompletion();
 
     // Empty on success; otherwise why the destination could not be reached or read. A server's error
     // status is not an error here: it shows in responseCode() with whatever bytes came back.
-    const std::string& error() const { return m_error; }
-    long responseCode() const { return m_responseCode; }
-    const std::vector<uint8_t>& bytes() const { return m_bytes; }
+    const std::string& error() const { return m_result->error; }
+    long responseCode() const { return m_result->responseCode; }
+    const std::vector<uint8_t>& bytes() const { return m_result->bytes; }
     // The received bytes as text, unchanged.
-    std::string text() const { return std::string(m_bytes.begin(), m_bytes.end()); }
+    std::string text() const { return std::string(bytes().begin(), bytes().end()); }
+
+    // Written by the worker or the download client, read by the caller once `done` is set.
+    struct Result {
+        std::string error;
+        long responseCode = 0;
+        std::vector<uint8_t> bytes;
+        std::atomic<bool> done{false};
+        std::mutex mutex;
+        std::condition_variable cv;
+        void Finish();
+    };
 
 private:
     explicit WebRequest(std::string url);
-    void Perform();
+    void StartHttp();
     void PerformFile(const std::string& path);
-    void PerformHttp(const std::string& url);
-    void Finish();
-
-    // The socket of the HTTP exchange in progress, so that an abort can wake the worker.
-    int OpenSocket(int family);
-    void CloseSocket();
-    bool aborted() const { return m_abort.load(std::memory_order_acquire); }
 
     std::string m_url;
-    std::string m_error;
-    long m_responseCode = 0;
-    std::vector<uint8_t> m_bytes;
-
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_abort{false};
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::mutex m_socketMutex; // guards m_socket against an abort from another thread
-    int m_socket = -1;
+    std::shared_ptr<Result> m_result;
+    uint64_t m_transfer = 0;
     std::thread m_worker;
 };
 

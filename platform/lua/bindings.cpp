@@ -529,7 +529,13 @@ const ClassInfo* Bindings::ClassOfObject(const engine::Object* object)
     const std::type_index type(typeid(*object));
     auto& cache = objectClassCache();
     if (auto it = cache.find(type); it != cache.end()) return it->second;
-    const ClassInfo* best = nullptr;
+    // The object's own class when it is registered; else the deepest registered base.
+    const ClassInfo* best = Find(type);
+    if (best && best->isObject) {
+        cache[type] = best;
+        return best;
+    }
+    best = nullptr;
     auto* o = const_cast<engine::Object*>(object);
     for (const ClassInfo* c : ordered())
         if (c->isObject && c->cast(o) && (!best || c->depth() > best->depth())) best = c;

@@ -170,3 +170,16 @@ TEST_F(LuaEngineTest, ScriptsPlayStatesAndReadParameters)
     run("an:CrossFade('dead', 0.5)");
     EXPECT_EQ(eval("return tostring(an:IsInTransition(0))"), "true");
 }
+
+TEST_F(AnimatorTest, AnEventHandlerMayDestroyTheAnimator)
+{
+    Animator* a = fish();
+    a->runtimeAnimatorController->FindClip("idle01")->AddEvent({0.1f, "OnHit", "first"});
+    a->runtimeAnimatorController->FindClip("idle01")->AddEvent({0.1f, "OnHit", "second"});
+    a->CrossFade("idle01", 0.5f); // not playing yet: starts it
+    GameObject* go = a->gameObject();
+    go->GetComponent<Listener>()->RegisterMessage("OnHit", [go](const MessageArg&) { Object::DestroyImmediate(go); });
+    Ref<Animator> ref(a);
+    a->Advance(0.5f);
+    EXPECT_FALSE(ref) << "destroyed by its own event, and nothing touched afterwards";
+}

@@ -2,6 +2,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/prefs.h"
+#include "platform/testing/sandbox.h"
 
 #include <thread>
 
@@ -102,6 +103,21 @@ TEST_F(EngineTest, ScreenTurnsWithOrientation)
     Screen::setOrientation(ScreenOrientation::LandscapeLeft);
     EXPECT_EQ(Screen::width(), 1920);
     EXPECT_STREQ(ScreenOrientationName(Screen::orientation()), "LandscapeLeft");
+    Screen::ResetForTests();
+}
+
+TEST_F(EngineTest, ScreenRefusesAResolutionBeyondTheLargestTarget)
+{
+    Screen::SetResolution(1920, 1080);
+    engine::testing::LogCapture log;
+    Screen::SetResolution(100000, 1080);
+    Screen::SetResolution(1280, 1 << 30);
+    EXPECT_EQ(Screen::width(), 1920);
+    EXPECT_EQ(Screen::height(), 1080);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_TRUE(log.logged("Error: Screen.SetResolution: 100000x1080 is larger than 16384 a side"));
+    Screen::SetResolution(Screen::kMaxScreenSide, 720);
+    EXPECT_EQ(Screen::width(), Screen::kMaxScreenSide);
     Screen::ResetForTests();
 }
 

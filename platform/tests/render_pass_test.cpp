@@ -204,6 +204,15 @@ TEST_F(RenderTest, ImageEffectsChainFromTheCameraImageToItsTarget)
     EXPECT_EQ(journal().size(), 1u);
     EXPECT_EQ(first->destinations.back(), nullptr);
     EXPECT_EQ(screen(10, 32), (Color32{0, 0, 255, 255}));
+
+    // An effect switched off during the render (here by a drawer): the image still reaches the screen.
+    const int token = RenderPipeline::AddCameraDrawer(0, [&](Camera&, RenderTexture&) { first->setEnabled(false); });
+    journal().clear();
+    Engine::Step();
+    RenderPipeline::RemoveDrawer(token);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screen(10, 32), (Color32{0, 0, 0, 255}));
 }
 
 TEST_F(RenderTest, ADisabledCameraRendersOnDemandIntoItsTextureWithTheMaskOfThatMoment)
@@ -260,6 +269,17 @@ TEST_F(RenderTest, DrawersPlugInAfterTheCamerasRenderersAndOverlaysAfterAllCamer
     order.clear();
     Engine::Step();
     EXPECT_TRUE(order.empty());
+
+    // A drawer that removes itself and adds another: it runs once, the new one from the next frame.
+    int self = 0, later = 0;
+    self = RenderPipeline::AddOverlayDrawer(0, [&](RenderTexture&) {
+        order.push_back("once");
+        RenderPipeline::RemoveDrawer(self);
+        later = RenderPipeline::AddOverlayDrawer(0, [&](RenderTexture&) { order.push_back("later"); });
+    });
+    Engine::Run(3);
+    RenderPipeline::RemoveDrawer(later);
+    EXPECT_EQ(order, (std::vector<std::string>{"once", "later", "later"}));
     (void)cam;
 }
 
@@ -313,4 +333,65 @@ TEST_F(RenderTest, ACapturedFrameShowsTheMeshWhereTheCameraSeesIt)
     EXPECT_EQ(at(static_cast<int>(p.x), static_cast<int>(p.y)), (Color32{255, 128, 0, 255}));
     EXPECT_EQ(at(20, 32), (Color32{0, 0, 0, 255})) << "left of the middle: nothing";
     EXPECT_EQ(at(static_cast<int>(p.x), 60), (Color32{0, 0, 0, 255})) << "above the cube: nothing";
+}
+
+TEST_F(RenderTest, RenderersMakeTheirOwnMaterialOnceAndCopiesStartWithoutABlock)
+{
+    GameObject* go = cube({0, 0, 5}, Color::red(), "fish");
+    auto* r = go->GetComponent<MeshRenderer>();
+    Material* shared = r->sharedMaterial();
+    Material* own = r->material();
+    EXPECT_NE(own, shared);
+    EXPECT_EQ(own->name(), shared->name() + " (Instance)");
+    EXPECT_EQ(r->material(), own) << "made once";
+    EXPECT_EQ(r->sharedMaterial(), own) << "the copy is now the renderer's material";
+    own->setColor(Color::green());
+    EXPECT_EQ(shared->color(), Color::red());
+
+    // Two slots: each gets its own copy, once.
+    r->setSharedMaterials({shared, shared});
+    const auto mats = r->materials();
+    ASSERT_EQ(mats.size(), 2u);
+    EXPECT_NE(mats[0], mats[1]);
+    EXPECT_EQ(r->materials(), mats);
+
+    MaterialPropertyBlock block;
+    block.SetFloat("_Hit", 1);
+    r->SetPropertyBlock(&block);
+    GameObject* copy = GameObject::Instantiate(go);
+    auto* cr = copy->GetComponent<MeshRenderer>();
+    EXPECT_EQ(cr->sharedMaterials(), r->sharedMaterials()) << "a copy shares the materials";
+    EXPECT_FALSE(cr->HasPropertyBlock()) << "a block is the original's run-time state";
+    EXPECT_NE(cr->material(), r->sharedMaterial()) << "and makes its own copy when asked";
+}
+
+namespace {
+// An effect that destroys things at once while the camera renders.
+class Wrecker : public ScriptBehaviour, public ImageEffect {
+public:
+    std::vector<Object*> victims;
+    void OnRenderImage(RenderTexture* source, RenderTexture* destination) override
+    {
+        for (Object* v : victims) Object::DestroyImmediate(v);
+        victims.clear();
+        Graphics::Blit(source, destination);
+    }
+};
+} // namespace
+
+TEST_F(RenderTest, EffectsThatDestroyCamerasAndEffectsMidRenderBreakNothing)
+{
+    Camera* first = makeCamera("first");
+    Camera* second = makeCamera("second");
+    second->depth = 1;
+    cube({0, 0, 5}, Color::red());
+    auto* wrecker = first->gameObject()->AddComponent<Wrecker>();
+    auto* next = first->gameObject()->AddComponent<HalfFill>(Color32{0, 0, 255, 255});
+    wrecker->victims = {second->gameObject(), next};
+    Engine::Step();
+    EXPECT_EQ(RenderPipeline::frameRecord().cameras.size(), 1u) << "the destroyed camera is skipped";
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(screen(10, 32), (Color32{0, 0, 0, 255})) << "the destroyed effect passes the image on unchanged";
+    Engine::Step();
+    EXPECT_EQ(screen(32, 32), (Color32{255, 0, 0, 255}));
 }

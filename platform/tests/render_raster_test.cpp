@@ -52,6 +52,11 @@ TEST_F(RasterTest, TrianglesSharingAnEdgeBlendEachPixelOnce)
     EXPECT_EQ(at(10, 11), (Color32{0, 0, 0, 255})) << "the right edge is exclusive";
     EXPECT_EQ(at(1, 2), (Color32{0, 0, 0, 255}));
 
+    // A square's diagonal runs through pixel centres: they too are blended once.
+    clear();
+    EXPECT_EQ(DrawTriangles(target, st, quad(0, 0, 16, 16, Color{1, 1, 1, 0.5f}), kQuad), 256);
+    EXPECT_EQ(count(once), 256);
+
     // Opaque replaces, additive adds.
     st.blend = ShaderBlend::Opaque;
     DrawTriangles(target, st, quad(0, 0, 1, 1, Color{0.2f, 0.4f, 0.6f, 0.8f}), kQuad);
@@ -245,6 +250,7 @@ TEST_F(RasterTest, RenderTexturesOfSizeZeroAreAnError)
     EXPECT_THROW(RenderTexture(4, 0), std::invalid_argument);
     EXPECT_THROW(RenderTexture(-3, 4), std::invalid_argument);
     EXPECT_THROW(RenderTexture::GetTemporary(0, 0), std::invalid_argument);
+    EXPECT_THROW(RenderTexture(100000, 100000), std::invalid_argument) << "a size no target has";
     RenderTexture ok(3, 2);
     EXPECT_EQ(ok.width(), 3);
     EXPECT_EQ(ok.pixels().size(), 6u);

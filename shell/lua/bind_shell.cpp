@@ -26,7 +26,7 @@ void BindShell()
     using TR = const TableRef&;
     using FR = const FunctionRef&;
 
-    // Engine.Animator is bound with the engine (platform/lua/bind_render_animator.cpp).
+    // Engine.Animator, Engine.Animation and Engine.AnimationState are bound with the engine.
 
     Class<LuaBehaviour>("XluaTool.LuaBehaviour")
         .Base<engine::ScriptBehaviour>()

@@ -1,5 +1,6 @@
-// One asset kind's loader (FUZZ_ASSET_KIND: prefab, scene, manifest, atlas, texture, audio) given the bytes
-// of a stored asset: an engine object or a refusal; templates and scenes that load are built too.
+// One asset kind's loader (FUZZ_ASSET_KIND: prefab, scene, manifest, atlas, texture, audio, mat, shader,
+// anim, asset) given the bytes of a stored asset: an engine object or a refusal; templates and scenes that
+// load are built too.
 #include "fuzz.h"
 
 #include "platform/engine/engine.h"

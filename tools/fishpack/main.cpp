@@ -5,9 +5,14 @@
 //   fishpack list PACKAGE_FILE [--settings settings.json]
 //   fishpack keygen OUT_PREFIX
 //   fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT
+//   fishpack filelist MODULE_FOLDER
+//   fishpack data SOURCE.json OUTPUT.asset
 //
 // The data key comes from the settings file ("packages.key", 112 hex digits, and "packages.gap"),
 // else the built-in key. It is never printed.
+#include "core/download/file_list.h"
+#include "fishing/content.h"
+#include "fishing/data/source_form.h"
 #include "platform/engine/resources/data_codec.h"
 #include "platform/engine/resources/module_builder.h"
 #include "platform/engine/settings.h"
@@ -15,6 +20,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +38,8 @@ constexpr const char* kUsage =
     "       fishpack list PACKAGE_FILE [--settings FILE]\n"
     "       fishpack keygen OUT_PREFIX\n"
     "       fishpack sign PRIVATE_KEY_FILE SOURCE_FOLDER OUTPUT_ROOT\n"
+    "       fishpack filelist MODULE_FOLDER\n"
+    "       fishpack data SOURCE.json OUTPUT.asset\n"
     "\n"
     "build  packs the module folder SOURCE_FOLDER (named after the module, e.g. StartUp) into\n"
     "       OUTPUT_ROOT/<module in lower case>/: one .pkg file per package, abmap.txt and the\n"
@@ -42,6 +50,11 @@ constexpr const char* kUsage =
     "       out of the content).\n"
     "sign   signs every SOURCE_FOLDER/**/*.lua into OUTPUT_ROOT/LuaScript/ with the same layout:\n"
     "       the persistent script folder the host runs only after the signature verifies.\n"
+    "filelist writes MODULE_FOLDER/files.dat, the list the hot update reads: one line per file\n"
+    "       below the folder, name<TAB>CRC-32 (lower-case hex)<TAB>size in bytes.\n"
+    "data   turns the source form (JSON) of a fishing data asset (tracks, lineups, random batches,\n"
+    "       scripted groups, named transforms, death animations) into its .asset file; see\n"
+    "       docs/fishing.md. The build command checks .asset files it packs.\n"
     "--settings FILE  a host settings file whose \"packages.key\" (112 hex digits) and\n"
     "                 \"packages.gap\" give the data key; the built-in key otherwise.\n";
 
@@ -152,6 +165,7 @@ int main(int argc, char** argv)
     }
     if (args.empty()) return usage("");
 
+    FishingGame::RegisterContent(); // .asset files are checked like the other kinds
     engine::ModuleBuildOptions options;
     std::string error;
     if (!loadKey(settingsFile, options, error)) {
@@ -184,6 +198,24 @@ int main(int argc, char** argv)
         for (const auto& e : index.entries) std::printf("  %-48s %-10s %llu bytes\n", e.name.c_str(), e.kind.c_str(), static_cast<unsigned long long>(e.size));
         return 0;
     }
+    if (args[0] == "data") {
+        if (args.size() != 3) return usage("data needs SOURCE.json and OUTPUT.asset");
+        try {
+            std::vector<uint8_t> asset;
+            if (!FishingGame::SourceForm::Convert(readAll(args[1]), asset, error)) {
+                std::fprintf(stderr, "fishpack: %s: %s\n", args[1].c_str(), error.c_str());
+                return 1;
+            }
+            const std::filesystem::path out = args[2];
+            if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
+            writeAll(out, asset.data(), asset.size());
+            std::printf("%s: %zu bytes\n", args[2].c_str(), asset.size());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fishpack: %s\n", e.what());
+            return 1;
+        }
+    }
     if (args[0] == "keygen" || args[0] == "sign") {
         try {
             if (args[0] == "keygen") {
@@ -196,6 +228,24 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "fishpack: %s\n", e.what());
             return 1;
         }
+    }
+    if (args[0] == "filelist") {
+        if (args.size() != 2) return usage("filelist needs MODULE_FOLDER");
+        std::string list;
+        if (!Common::Util::FileList::ForFolder(args[1], list, error)) {
+            std::fprintf(stderr, "fishpack: %s\n", error.c_str());
+            return 1;
+        }
+        const std::filesystem::path out = std::filesystem::path(args[1]) / "files.dat";
+        try {
+            writeAll(out, list.data(), list.size());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "fishpack: %s\n", e.what());
+            return 1;
+        }
+        const auto lines = std::count(list.begin(), list.end(), '\n');
+        std::printf("%ld files listed in %s\n", static_cast<long>(lines), out.c_str());
+        return 0;
     }
     return usage("unknown command " + args[0]);
 }

@@ -90,7 +90,8 @@ TEST(HttpWebGetTest, FailuresGiveAnErrorWithoutTheAddress)
         {badChunks.url("/p?key=secret"), "Malformed response"},
         {notHttp.url("/p?key=secret"), "Malformed response"},
         {"http://:80/p?key=secret", "Malformed URL"},
-        {"https://127.0.0.1/p?key=secret", "Unsupported protocol: https"},
+        {"https://127.0.0.1:" + std::to_string(ClosedPort()) + "/p?key=secret", "Cannot connect to destination host"},
+        {"gopher://127.0.0.1/p?key=secret", "Unsupported protocol: gopher"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

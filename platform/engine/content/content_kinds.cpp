@@ -42,12 +42,14 @@ struct MaterialDescription {
     std::vector<std::pair<std::string, Vector4>> textureST;
 };
 
-std::shared_ptr<void> prepareMaterial(std::span<const uint8_t> bytes, std::string& error)
+std::shared_ptr<MaterialDescription> describeMaterial(const nlohmann::json& j, std::string& error)
 {
-    const nlohmann::json j = parse(bytes, error);
-    if (j.is_null()) return nullptr;
+    if (!j.is_object()) {
+        error = "a material is a JSON object";
+        return nullptr;
+    }
     auto d = std::make_shared<MaterialDescription>();
-    auto fail = [&](std::string why) -> std::shared_ptr<void> {
+    auto fail = [&](std::string why) -> std::shared_ptr<MaterialDescription> {
         error = std::move(why);
         return nullptr;
     };
@@ -100,9 +102,15 @@ std::shared_ptr<void> prepareMaterial(std::span<const uint8_t> bytes, std::strin
     return d;
 }
 
-Object* createMaterial(const std::string& name, const AssetKinds::Prepared& p, std::string&)
+std::shared_ptr<void> prepareMaterial(std::span<const uint8_t> bytes, std::string& error)
 {
-    const auto& d = *std::static_pointer_cast<MaterialDescription>(p);
+    const nlohmann::json j = parse(bytes, error);
+    if (j.is_null()) return nullptr;
+    return describeMaterial(j, error);
+}
+
+Material* makeMaterial(const MaterialDescription& d, const std::string& name)
+{
     Material* m = Material::Create(nullptr);
     m->setName(name);
     m->setShaderName(d.shader);
@@ -112,6 +120,11 @@ Object* createMaterial(const std::string& name, const AssetKinds::Prepared& p, s
     for (const auto& [n, v] : d.vectors) m->SetVector(n, v);
     for (const auto& [n, st] : d.textureST) m->SetVector(n + "_ST", st);
     return m;
+}
+
+Object* createMaterial(const std::string& name, const AssetKinds::Prepared& p, std::string&)
+{
+    return makeMaterial(*std::static_pointer_cast<MaterialDescription>(p), name);
 }
 
 // ---- shaders ----
@@ -213,6 +226,12 @@ Object* createData(const std::string& name, const AssetKinds::Prepared& p, std::
 }
 
 } // namespace
+
+Material* MaterialFromJson(const nlohmann::json& description, const std::string& name, std::string& error)
+{
+    auto d = describeMaterial(description, error);
+    return d ? makeMaterial(*d, name) : nullptr;
+}
 
 std::vector<ContentLoader> ContentAssetLoaders()
 {

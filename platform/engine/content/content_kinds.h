@@ -7,8 +7,14 @@
 // Each kind checks its bytes when prepared, so packing refuses a malformed one.
 #include "platform/engine/resources/asset_kinds.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string>
 #include <vector>
+
+namespace engine {
+class Material;
+}
 
 namespace engine::detail {
 
@@ -20,5 +26,9 @@ struct ContentLoader {
 
 // Added to the asset kinds when they are first used.
 std::vector<ContentLoader> ContentAssetLoaders();
+
+// A material from the JSON form of a material asset (also written inline in templates); null with a
+// reason when malformed.
+Material* MaterialFromJson(const nlohmann::json& description, const std::string& name, std::string& error);
 
 } // namespace engine::detail

@@ -236,11 +236,14 @@ void ParticleSystem::Step(float dt)
     if (local && t) gravity = t->InverseTransformDirection(kGravity);
     const auto& vol = velocityOverLifetime;
     const bool volWorld = vol.space == ParticleSystemSimulationSpace::World;
+    // A constant gravity modifier needs no per-particle evaluation.
+    const bool constantGravity = main.gravityModifier.mode == ParticleSystemCurveMode::Constant;
+    const float gravityConstant = main.gravityModifier.constantMax;
     for (Particle& p : m_particles) {
         p.remainingLifetime -= dt;
         if (p.remainingLifetime <= 0.0f) continue;
-        const float age = p.normalizedAge();
-        const float g = main.gravityModifier.Evaluate(age, seeded(p.randomSeed, 9));
+        const float age = constantGravity && !vol.enabled ? 0.0f : p.normalizedAge();
+        const float g = constantGravity ? gravityConstant : main.gravityModifier.Evaluate(age, seeded(p.randomSeed, 9));
         if (g != 0.0f) p.velocity += gravity * (g * dt);
         if (vol.enabled) {
             Vector3 av{vol.x.Evaluate(age, seeded(p.randomSeed, 10)), vol.y.Evaluate(age, seeded(p.randomSeed, 11)),

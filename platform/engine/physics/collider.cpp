@@ -71,11 +71,14 @@ Bounds BoxCollider::bounds() const
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 {
     const Matrix4x4 toWorld = placement(*this);
+    // The world box first: most rays miss it, and it needs no inverse.
+    float boxDistance = 0.0f;
+    const Vector3 half = Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)} * 0.5f;
+    if (!TransformBounds(toWorld, {center, half}).IntersectRay(ray, boxDistance) || boxDistance > maxDistance) return false;
     const Matrix4x4 toLocal = toWorld.inverse();
     const Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
     const Vector3 d = toLocal.MultiplyVector(ray.direction);
-    const Vector3 lo = center - Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)} * 0.5f;
-    const Vector3 hi = center + Vector3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)} * 0.5f;
+    const Vector3 lo = center - half, hi = center + half;
     float tNear = -Mathf::Infinity, tFar = Mathf::Infinity;
     int axis = -1;
     float sign = 0.0f;
@@ -166,9 +169,9 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
 {
     const Mesh* m = m_mesh.get();
     if (!m || m->vertexCount() == 0) return false;
-    float boxDistance = 0.0f;
-    if (!bounds().IntersectRay(ray, boxDistance) || boxDistance > maxDistance) return false;
     const Matrix4x4 toWorld = placement(*this);
+    float boxDistance = 0.0f;
+    if (!TransformBounds(toWorld, m->bounds()).IntersectRay(ray, boxDistance) || boxDistance > maxDistance) return false;
     const auto& v = m->vertices();
     const auto& uv = m->uv();
     float best = maxDistance;

@@ -25,12 +25,14 @@ struct Drawer {
     int order;
     RenderPipeline::CameraDrawer camera;
     RenderPipeline::OverlayDrawer overlay;
+    bool removed = false;
 };
 
-// Drawers survive engine resets; they are removed by their owners.
-std::vector<Drawer>& drawers()
+// Drawers survive engine resets; they are removed by their owners. Shared, so that a drawer running
+// now lives on when it removes itself.
+std::vector<std::shared_ptr<Drawer>>& drawers()
 {
-    static std::vector<Drawer> d;
+    static std::vector<std::shared_ptr<Drawer>> d;
     return d;
 }
 int g_nextDrawerToken = 1;
@@ -42,6 +44,7 @@ struct SortItem {
     int order;
     float depth; // along the view
     size_t index;
+    Bounds bounds; // world bounds at selection
 };
 
 // Storage reused from frame to frame.
@@ -49,11 +52,12 @@ struct PassState {
     RenderRecord record;
     uint64_t generation = ~uint64_t{0};
     std::vector<Camera*> cameras;
+    std::vector<Ref<Camera>> cameraRefs; // so that a camera destroyed by an earlier one's effects is seen
     std::vector<SortItem> items;
-    std::vector<ImageEffect*> effects;
+    std::vector<Ref<Component>> effects;
     std::vector<Ref<Renderer>> changed;
     std::vector<Camera*> stack;
-    std::vector<Drawer> drawersNow;
+    std::vector<std::shared_ptr<Drawer>> drawersNow; // the drawers of the step running now
 };
 
 PassState& pass()
@@ -151,7 +155,7 @@ void drawSelected(CameraFrame& f, bool transparent)
         Renderer* r = p.items[i].renderer;
         if ((p.items[i].queue > 2500) != transparent) continue;
         if (r->drawsParticles()) {
-            rec.draws.push_back({idOf(&f.camera), idOf(r), 0, idOf(r->sharedMaterial()), 0, r->particleCount(), r->bounds()});
+            rec.draws.push_back({idOf(&f.camera), idOf(r), 0, idOf(r->sharedMaterial()), 0, r->particleCount(), p.items[i].bounds});
             continue;
         }
         const int slots = std::max(1, r->sharedMaterialCount());
@@ -161,7 +165,7 @@ void drawSelected(CameraFrame& f, bool transparent)
             const int pixels = detail::DrawRendererGeometry(*r, m, r->propertyBlock(), replacement, slot, f.camera, f.viewProjection,
                                                     raster::Target::Of(*f.target), f.viewport);
             if (pixels < 0) continue; // nothing to draw for that slot
-            rec.draws.push_back({idOf(&f.camera), idOf(r), slot, idOf(m), pixels, 0, r->bounds()});
+            rec.draws.push_back({idOf(&f.camera), idOf(r), slot, idOf(m), pixels, 0, p.items[i].bounds});
         }
     }
 }
@@ -179,26 +183,37 @@ void runImageEffects(CameraFrame& f)
     if (GameObject* go = f.camera.gameObject())
         for (const auto& c : go->components()) {
             if (!c->control()->object) continue;
-            auto* effect = dynamic_cast<ImageEffect*>(c.get());
-            if (!effect) continue;
+            if (!dynamic_cast<ImageEffect*>(c.get())) continue;
             if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->isActiveAndEnabled()) continue;
-            p.effects.push_back(effect);
+            p.effects.emplace_back(c.get());
         }
     const size_t count = p.effects.size() - first;
     currentRecord().cameras[f.recordIndex].imageEffects = static_cast<int>(count);
-    if (count == 0) return;
+    RenderTexture* own = f.finalTarget ? f.finalTarget : &RenderTexture::screenBuffer();
+    if (count == 0) {
+        // The effects went away during the render: the image goes to the target as it is.
+        if (f.target != own) {
+            Graphics::Blit(f.target, f.finalTarget);
+            RenderTexture::ReleaseTemporary(f.target);
+            f.target = own;
+        }
+        return;
+    }
     RenderTexture* source = f.target;
     for (size_t i = 0; i < count; ++i) {
         const bool last = i + 1 == count;
         RenderTexture* destination = last ? f.finalTarget : RenderTexture::GetTemporary(source->width(), source->height(), 0);
         RenderTexture::setActive(destination);
-        ImageEffect* effect = p.effects[first + i];
-        EngineCore::Safe([&] { effect->OnRenderImage(source, destination); });
+        // An effect destroyed by an earlier one passes the image on unchanged.
+        if (auto* effect = dynamic_cast<ImageEffect*>(p.effects[first + i].get()))
+            EngineCore::Safe([&] { effect->OnRenderImage(source, destination); });
+        else
+            Graphics::Blit(source, destination);
         RenderTexture::ReleaseTemporary(source);
         source = destination;
     }
     p.effects.resize(first);
-    f.target = f.finalTarget ? f.finalTarget : &RenderTexture::screenBuffer();
+    f.target = own;
 }
 
 void selectRenderers(CameraFrame& f)
@@ -222,7 +237,7 @@ void selectRenderers(CameraFrame& f)
             order = g->sortingOrder;
         }
         const float depth = -view.MultiplyPoint3x4(b.center).z; // camera space looks along -z
-        p.items.push_back({r, queueOf(*r), layerValue, order, depth, p.items.size()});
+        p.items.push_back({r, queueOf(*r), layerValue, order, depth, p.items.size(), b});
     }
     f.itemCount = p.items.size() - f.firstItem;
     std::sort(p.items.begin() + static_cast<long>(f.firstItem), p.items.end(), [](const SortItem& a, const SortItem& b) {
@@ -257,18 +272,25 @@ void clearByFlags(CameraFrame& f)
     }
 }
 
-void runDrawers(CameraFrame& f)
+// Runs the drawers of one kind as they stood at the start, so that a drawer may add or remove drawers (a
+// removed one is skipped, an added one waits for the next step).
+template <class F>
+void runDrawersOfKind(bool camera, F&& call)
 {
     PassState& p = pass();
-    // A copy, so that a drawer may add or remove drawers.
     const size_t first = p.drawersNow.size();
-    for (const Drawer& d : drawers())
-        if (d.camera) p.drawersNow.push_back(d);
+    for (const auto& d : drawers())
+        if (camera ? static_cast<bool>(d->camera) : static_cast<bool>(d->overlay)) p.drawersNow.push_back(d);
     for (size_t i = first; i < p.drawersNow.size(); ++i) {
-        auto& fn = p.drawersNow[i].camera;
-        EngineCore::Safe([&] { fn(f.camera, *f.target); });
+        Drawer& d = *p.drawersNow[i];
+        if (!d.removed) EngineCore::Safe([&] { call(d); });
     }
     p.drawersNow.resize(first);
+}
+
+void runDrawers(CameraFrame& f)
+{
+    runDrawersOfKind(true, [&](Drawer& d) { d.camera(f.camera, *f.target); });
 }
 
 void renderCamera(Camera& camera, bool onDemand)
@@ -394,27 +416,29 @@ void RenderPipeline::EnsureInstalled()
     detail::renderState();
 }
 
-int RenderPipeline::AddCameraDrawer(int order, CameraDrawer drawer)
+namespace {
+int addDrawer(int order, RenderPipeline::CameraDrawer camera, RenderPipeline::OverlayDrawer overlay)
 {
-    EnsureInstalled();
+    RenderPipeline::EnsureInstalled();
     const int token = g_nextDrawerToken++;
-    drawers().push_back({token, order, std::move(drawer), {}});
-    std::stable_sort(drawers().begin(), drawers().end(), [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
+    auto& all = drawers();
+    // After every drawer of the same or a lower order.
+    auto at = std::upper_bound(all.begin(), all.end(), order, [](int o, const std::shared_ptr<Drawer>& d) { return o < d->order; });
+    all.insert(at, std::make_shared<Drawer>(Drawer{token, order, std::move(camera), std::move(overlay)}));
     return token;
 }
+} // namespace
 
-int RenderPipeline::AddOverlayDrawer(int order, OverlayDrawer drawer)
-{
-    EnsureInstalled();
-    const int token = g_nextDrawerToken++;
-    drawers().push_back({token, order, {}, std::move(drawer)});
-    std::stable_sort(drawers().begin(), drawers().end(), [](const Drawer& a, const Drawer& b) { return a.order < b.order; });
-    return token;
-}
+int RenderPipeline::AddCameraDrawer(int order, CameraDrawer drawer) { return addDrawer(order, std::move(drawer), {}); }
+int RenderPipeline::AddOverlayDrawer(int order, OverlayDrawer drawer) { return addDrawer(order, {}, std::move(drawer)); }
 
 void RenderPipeline::RemoveDrawer(int token)
 {
-    std::erase_if(drawers(), [token](const Drawer& d) { return d.token == token; });
+    std::erase_if(drawers(), [token](const std::shared_ptr<Drawer>& d) {
+        if (d->token != token) return false;
+        d->removed = true;
+        return true;
+    });
 }
 
 const RenderRecord& RenderPipeline::frameRecord() { return currentRecord(); }
@@ -437,20 +461,15 @@ void RenderPipeline::RunFramePass()
     PassState& p = pass();
     detail::RunPreCameraSteps();
     Camera::GetAllCameras(p.cameras);
-    for (size_t i = 0; i < p.cameras.size(); ++i) {
-        Camera* c = p.cameras[i];
+    p.cameraRefs.clear();
+    for (Camera* c : p.cameras) p.cameraRefs.emplace_back(c);
+    for (size_t i = 0; i < p.cameraRefs.size(); ++i) {
+        Camera* c = p.cameraRefs[i].get();
         // A camera destroyed or switched off by an earlier camera's effects is skipped.
         if (!c || !c->isActiveAndEnabled()) continue;
         renderCamera(*c, false);
     }
-    const size_t first = p.drawersNow.size();
-    for (const Drawer& d : drawers())
-        if (d.overlay) p.drawersNow.push_back(d);
-    for (size_t i = first; i < p.drawersNow.size(); ++i) {
-        auto& fn = p.drawersNow[i].overlay;
-        EngineCore::Safe([&] { fn(RenderTexture::screenBuffer()); });
-    }
-    p.drawersNow.resize(first);
+    runDrawersOfKind(false, [](Drawer& d) { d.overlay(RenderTexture::screenBuffer()); });
     settleVisibility();
 }
 

@@ -20,7 +20,7 @@ enum class PropertyKind : int { Float = 0, Vector = 1, Texture = 2, FloatArray =
 class PropertySheet {
 public:
     struct Entry {
-        int id;
+        int id = 0;
         PropertyValue value;
         PropertyKind kind() const { return static_cast<PropertyKind>(value.index()); }
     };
@@ -40,14 +40,18 @@ public:
         return t != nullptr;
     }
 
-    void Set(int id, PropertyValue value)
+    // A value of one of the kinds (a float, a Vector4, a Ref<Texture>, ...).
+    template <class T>
+    void Set(int id, T&& value)
     {
         for (auto& e : m_entries)
             if (e.id == id) {
-                e.value = std::move(value);
+                e.value = std::forward<T>(value);
                 return;
             }
-        m_entries.push_back({id, std::move(value)});
+        Entry& e = m_entries.emplace_back();
+        e.id = id;
+        e.value = std::forward<T>(value);
     }
     bool Has(int id) const { return find(id) != nullptr; }
     // Whether the id holds a value of that kind.

@@ -102,10 +102,19 @@ inline int wrapIndex(int i, int n, bool repeat)
     return i < 0 ? 0 : (i >= n ? n - 1 : i);
 }
 
+// floor() for |v| below 2^31 without a library call.
+inline int floorToInt(float v)
+{
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+}
+
+constexpr float kCoordLimit = 1e6f; // texture coordinates beyond this (and NaN) read as 0
+
 inline float wrapCoord(float u, bool repeat)
 {
-    if (!std::isfinite(u)) return 0.0f;
-    if (repeat) return u - std::floor(u);
+    if (!(u >= -kCoordLimit && u <= kCoordLimit)) return 0.0f;
+    if (repeat) return u - static_cast<float>(floorToInt(u));
     return u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
 }
 
@@ -132,9 +141,8 @@ inline Texel sample(const Texture& t, float u, float v, bool bilinear, bool repe
         return texelAt(px, w, x, y);
     }
     const float fx = u * static_cast<float>(w) - 0.5f, fy = v * static_cast<float>(h) - 0.5f;
-    const float flx = std::floor(fx), fly = std::floor(fy);
-    const int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
-    const float tx = fx - flx, ty = fy - fly;
+    const int x0 = floorToInt(fx), y0 = floorToInt(fy);
+    const float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
     const int xa = wrapIndex(x0, w, repeat), xb = wrapIndex(x0 + 1, w, repeat);
     const int ya = wrapIndex(y0, h, repeat), yb = wrapIndex(y0 + 1, h, repeat);
     const Texel a = texelAt(px, w, xa, ya), b = texelAt(px, w, xb, ya);
@@ -270,16 +278,23 @@ int rasterise(Target& target, const DrawState& st, ScreenVertex v0, ScreenVertex
     const int by1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxYf, static_cast<float>(clip.y1) + 1.0f))));
     if (bx0 >= bx1 || by0 >= by1) return 0;
 
-    // Edge functions, positive inside (counter-clockwise after the swap).
+    // Edge functions, positive inside (counter-clockwise after the swap). Each is computed from its lower
+    // end point and negated for the other direction, so that two triangles sharing an edge get exactly
+    // opposite values there and the top-left rule gives every pixel on it to one of them.
     struct Edge {
         float a, b, c;
         bool inclusive;
     };
     auto edge = [](const ScreenVertex& p, const ScreenVertex& q) {
-        const float dx = q.x - p.x, dy = q.y - p.y;
-        return Edge{-dy, dx, dy * p.x - dx * p.y, topLeft(dx, dy)};
+        const bool flip = q.x < p.x || (q.x == p.x && q.y < p.y);
+        const ScreenVertex& s = flip ? q : p;
+        const ScreenVertex& t = flip ? p : q;
+        const float dx = t.x - s.x, dy = t.y - s.y;
+        Edge e{-dy, dx, dy * s.x - dx * s.y, topLeft(q.x - p.x, q.y - p.y)};
+        if (flip) e.a = -e.a, e.b = -e.b, e.c = -e.c;
+        return e;
     };
-    const Edge e0 = edge(v1, v2), e1 = edge(v2, v0), e2 = edge(v0, v1);
+    const Edge edges[3] = {edge(v1, v2), edge(v2, v0), edge(v0, v1)};
 
     const Plane2 zPlane = planeOf(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
     const Plane2 wPlane = planeOf(v0, v1, v2, v0.invW, v1.invW, v2.invW, invArea);
@@ -296,35 +311,73 @@ int rasterise(Target& target, const DrawState& st, ScreenVertex v0, ScreenVertex
 
     const Texture* tex = st.texture;
     const bool textured = tex && tex->width() > 0 && tex->height() > 0 && !tex->pixels().empty();
+    // Point sampling is done in the loop: the texel straight from the pixels.
+    const Color32* texels = textured ? tex->pixels().data() : nullptr;
+    const int texW = textured ? tex->width() : 0, texH = textured ? tex->height() : 0;
+    const float texWf = static_cast<float>(texW), texHf = static_cast<float>(texH);
     const Texel defaultTexel{st.defaultTexel.r, st.defaultTexel.g, st.defaultTexel.b, st.defaultTexel.a};
     const bool depth = target.depth && (st.depthTest || st.depthWrite);
+    // One colour for the whole triangle, written as it is: no per-pixel work beyond coverage.
+    const bool solid = !textured && flat && !depth && st.blend == ShaderBlend::Opaque;
+    const Color32 solidColor{toByte(defaultTexel.r * v0.attr[0] * st.tint.r), toByte(defaultTexel.g * v0.attr[1] * st.tint.g),
+                             toByte(defaultTexel.b * v0.attr[2] * st.tint.b), toByte(defaultTexel.a * v0.attr[3] * st.tint.a)};
     int written = 0;
 
     for (int y = by0; y < by1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
+        float base[3];
+        int lo = bx0, hi = bx1;
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges[k];
+            base[k] = e.b * py + e.c;
+            // The row's pixels inside this edge, with a pixel to spare each side; the exact test decides.
+            if (e.a == 0.0f) {
+                if (base[k] < 0.0f) lo = hi;
+                continue;
+            }
+            const float cross = -base[k] / e.a - 0.5f;
+            if (!std::isfinite(cross)) continue;
+            if (e.a > 0.0f) lo = std::max(lo, static_cast<int>(std::max(std::floor(cross), static_cast<float>(bx0))) - 1);
+            else hi = std::min(hi, static_cast<int>(std::min(std::ceil(cross), static_cast<float>(bx1))) + 2);
+        }
+        lo = std::max(lo, bx0);
+        hi = std::min(hi, bx1);
+        if (lo >= hi) continue;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(target.width);
-        for (int x = bx0; x < bx1; ++x) {
+        float attrBase[kAttrs];
+        for (int k = 0; k < kAttrs; ++k) attrBase[k] = attr[static_cast<size_t>(k)].b * py + attr[static_cast<size_t>(k)].c;
+        const float zBase = zPlane.b * py + zPlane.c, wBase = wPlane.b * py + wPlane.c;
+        for (int x = lo; x < hi; ++x) {
             const float px = static_cast<float>(x) + 0.5f;
-            const float w0 = e0.a * px + e0.b * py + e0.c;
-            const float w1 = e1.a * px + e1.b * py + e1.c;
-            const float w2 = e2.a * px + e2.b * py + e2.c;
+            const float w0 = edges[0].a * px + base[0];
+            const float w1 = edges[1].a * px + base[1];
+            const float w2 = edges[2].a * px + base[2];
             if (w0 < 0.0f || w1 < 0.0f || w2 < 0.0f) continue;
-            if ((w0 == 0.0f && !e0.inclusive) || (w1 == 0.0f && !e1.inclusive) || (w2 == 0.0f && !e2.inclusive)) continue;
+            if ((w0 == 0.0f && !edges[0].inclusive) || (w1 == 0.0f && !edges[1].inclusive) || (w2 == 0.0f && !edges[2].inclusive))
+                continue;
             const size_t i = row + static_cast<size_t>(x);
+            ++written;
+            if (solid) {
+                target.color[i] = solidColor;
+                continue;
+            }
             if (depth) {
-                const float z = zPlane.at(px, py);
-                if (st.depthTest && !(z <= target.depth[i])) continue;
+                const float z = zPlane.a * px + zBase;
+                if (st.depthTest && !(z <= target.depth[i])) {
+                    --written;
+                    continue;
+                }
                 if (st.depthWrite) target.depth[i] = z;
             }
             float a[kAttrs];
             if (flat) {
                 for (int k = 0; k < 4; ++k) a[k] = v0.attr[static_cast<size_t>(k)];
-                a[4] = attr[4].at(px, py);
-                a[5] = attr[5].at(px, py);
+                a[4] = attr[4].a * px + attrBase[4];
+                a[5] = attr[5].a * px + attrBase[5];
             } else {
-                for (int k = 0; k < kAttrs; ++k) a[k] = attr[static_cast<size_t>(k)].at(px, py);
+                for (int k = 0; k < kAttrs; ++k) a[k] = attr[static_cast<size_t>(k)].a * px + attrBase[k];
                 if (perspective) {
-                    const float iw = wPlane.at(px, py);
+                    const float iw = wPlane.a * px + wBase;
                     const float wv = iw != 0.0f ? 1.0f / iw : 0.0f;
                     for (float& v : a) v *= wv;
                 }
@@ -333,12 +386,17 @@ int rasterise(Target& target, const DrawState& st, ScreenVertex v0, ScreenVertex
             if (textured) {
                 const float u = a[4] * st.textureST.x + st.textureST.z;
                 const float v = a[5] * st.textureST.y + st.textureST.w;
-                t = sample(*tex, u, v, st.bilinear, st.repeat);
+                if (st.bilinear) {
+                    t = sample(*tex, u, v, true, st.repeat);
+                } else {
+                    const int tx = std::min(static_cast<int>(wrapCoord(u, st.repeat) * texWf), texW - 1);
+                    const int ty = std::min(static_cast<int>(wrapCoord(v, st.repeat) * texHf), texH - 1);
+                    t = texelAt(texels, texW, tx, ty);
+                }
             }
             const float r = t.r * a[0] * st.tint.r, g = t.g * a[1] * st.tint.g, b = t.b * a[2] * st.tint.b;
             const float al = t.a * a[3] * st.tint.a;
             blendPixel(target.color[i], r, g, b, al, st.blend);
-            ++written;
         }
     }
     return written;

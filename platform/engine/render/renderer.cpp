@@ -65,10 +65,10 @@ Renderer::Renderer(const Renderer& other)
     : Behaviour(other), sortingLayerID(other.sortingLayerID), sortingOrder(other.sortingOrder),
       lightmapIndex(other.lightmapIndex), lightmapScaleOffset(other.lightmapScaleOffset),
       realtimeLightmapIndex(other.realtimeLightmapIndex), shadowCastingMode(other.shadowCastingMode),
-      receiveShadows(other.receiveShadows), m_shared(other.m_shared),
-      m_block(other.m_block ? std::make_unique<MaterialPropertyBlock>(*other.m_block) : nullptr)
+      receiveShadows(other.receiveShadows), m_shared(other.m_shared)
 {
-    // A copy shares the materials; it makes its own instances when asked.
+    // A copy shares the materials and makes its own instances when asked; a property block is run-time
+    // state of the original and is not copied.
     registry().push_back(this);
     RenderPipeline::EnsureInstalled();
 }
@@ -316,7 +316,15 @@ bool SpriteRenderer::Geometry(const Camera&, RenderGeometry& out) const
 
 LineRenderer::LineRenderer() { m_points = {{0, 0, 0}, {0, 0, 1}}; }
 
-void LineRenderer::setPositionCount(int count) { m_points.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::setPositionCount(int count)
+{
+    constexpr int kMaxPoints = 1 << 20;
+    if (count > kMaxPoints) {
+        Debug::LogError("LineRenderer.positionCount: " + std::to_string(count) + " is more than " + std::to_string(kMaxPoints) + " points");
+        count = kMaxPoints;
+    }
+    m_points.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, const Vector3& position)
 {

@@ -201,7 +201,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<LineRenderer>(*this); }
 
     int positionCount() const { return static_cast<int>(m_points.size()); }
-    // New points start at the origin; fewer drops the last ones.
+    // New points start at the origin; fewer drops the last ones; more than 2^20 is cut there (an error).
     void setPositionCount(int count);
     // Outside 0 .. positionCount - 1: an error is logged and nothing changes (zero is returned).
     void SetPosition(int index, const Vector3& position);
